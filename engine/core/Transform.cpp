@@ -1,0 +1,37 @@
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+Transform* Transform::Parent() const {
+  SceneObject* parent = Owner().Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent) { Owner().SetParent(parent ? &parent->Owner() : nullptr); }
+
+int Transform::ChildCount() const { return Owner().ChildCount(); }
+
+Transform& Transform::GetChild(int index) const { return Owner().Child(index).GetTransform(); }
+
+Transform* Transform::Find(std::string_view path) const {
+  const SceneObject* current = &Owner();
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    current = current->FindChild(path.substr(0, slash));
+    if (!current) return nullptr;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return &current->GetTransform();
+}
+
+int Transform::GetSiblingIndex() const { return Owner().SiblingIndex(); }
+
+void Transform::SetSiblingIndex(int index) { Owner().SetSiblingIndex(index); }
+
+void Transform::SetAsFirstSibling() { Owner().SetSiblingIndex(0); }
+
+void Transform::SetAsLastSibling() { Owner().SetSiblingIndex(-1); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const { return Owner().IsChildOf(ancestor.Owner()); }
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/AsyncOp.h"
+#include "tests/support/TestScene.h"
+
+namespace {
+
+class Waiter : public Engine::Component {
+ public:
+  int resumedAt = 0;
+  Engine::Routine Await(Engine::AsyncOp<int> op) {
+    co_await op;
+    resumedAt = Engine::Time::FrameCount();
+  }
+};
+
+TEST(AsyncOp, CompletionFromAWorkerIsSeenOnTheMainThreadAtTheNextFrame) {
+  Testing::TestScene test;
+  auto& waiter = test.Create("w").AddComponent<Waiter>();
+  Engine::AsyncOp<int> op;
+  int continued = 0;
+  op.Then([&](const Engine::AsyncOp<int>& done) { continued = done.Value(); });
+  test.Step();
+  waiter.StartRoutine(waiter.Await(op));
+  std::thread worker([op] { op.Complete(42); });
+  worker.join();
+  EXPECT_FALSE(op.IsDone());
+  test.Step();
+  EXPECT_TRUE(op.Succeeded());
+  EXPECT_EQ(op.Value(), 42);
+  EXPECT_EQ(continued, 42);
+  EXPECT_EQ(waiter.resumedAt, 2);
+}
+
+TEST(AsyncOp, AFaultIsKeptAndTheFirstCompletionWins) {
+  Testing::TestScene test;
+  Engine::AsyncOp<> op;
+  op.Fail(std::make_exception_ptr(std::runtime_error("device gone")));
+  op.Complete();
+  test.Step();
+  EXPECT_TRUE(op.IsDone());
+  EXPECT_FALSE(op.Succeeded());
+  EXPECT_THROW(std::rethrow_exception(op.Fault()), std::runtime_error);
+}
+
+}  // namespace
