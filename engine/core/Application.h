@@ -24,8 +24,9 @@ class Application {
   static RuntimePlatform Platform();  // Android by default
   static void SetPlatform(RuntimePlatform platform);
 
-  static int TargetFrameRate();  // -1: as fast as the display allows
-  static void SetTargetFrameRate(int framesPerSecond);  // zero or below: as fast as the display allows
+  // -1 (the default, and what any value of zero or below is stored as): as fast as the display allows.
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
 
   // Asks the main loop to end after the current frame; raises QuitRequested on the first request.
   static void Quit();

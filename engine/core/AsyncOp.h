@@ -29,8 +29,7 @@ class AsyncOp {
   std::exception_ptr Fault() const { return state_->fault; }
   // The value of a successful operation; rethrows the fault of a failed one.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  const U& Value() const {
+  requires(!std::is_void_v<U>) const U& Value() const {
     if (state_->fault) std::rethrow_exception(state_->fault);
     if (!state_->value) throw std::logic_error("AsyncOp value read before completion");
     return *state_->value;
@@ -47,12 +46,11 @@ class AsyncOp {
 
   // Producer side, any thread.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  void Complete(U value) const {
+  requires(!std::is_void_v<U>) void Complete(U value) const {
     Post([value = std::move(value)](State& s) mutable { s.value = std::move(value); });
   }
   template <class U = T>
-    requires std::is_void_v<U>
+  requires std::is_void_v<U>
   void Complete() const {
     Post([](State& s) { s.value = true; });
   }

@@ -23,7 +23,9 @@ std::vector<std::string> CaptureLogSink::Lines(LogLevel level) const {
   return lines;
 }
 
-bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CaptureLogSink::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int CaptureLogSink::Count(std::string_view text) const {
   std::lock_guard lock(mutex_);

@@ -5,11 +5,17 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
 
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+Scene& Component::GetScene() const {
+  return owner_->GetScene();
+}
 
-const std::string& Component::Name() const { return owner_->Name(); }
+const std::string& Component::Name() const {
+  return owner_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -29,9 +35,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return GetScene().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle routine) { GetScene().Routines().Stop(routine); }
+void Component::StopRoutine(RoutineHandle routine) {
+  GetScene().Routines().Stop(routine);
+}
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  GetScene().Routines().StopAll(*this);
+}
 
 void Component::RegisterInvocable(std::string name, std::function<void()> operation) {
   invocables_[std::move(name)] = std::move(operation);
@@ -45,11 +55,17 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
   GetScene().Calls().Schedule(*this, std::string(name), delaySeconds);
 }
 
-void Component::CancelInvoke(std::string_view name) { GetScene().Calls().Cancel(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  GetScene().Calls().Cancel(*this, name);
+}
 
-void Component::CancelInvoke() { GetScene().Calls().CancelAll(*this); }
+void Component::CancelInvoke() {
+  GetScene().Calls().CancelAll(*this);
+}
 
-bool Component::IsInvoking(std::string_view name) const { return GetScene().Calls().IsPending(*this, name); }
+bool Component::IsInvoking(std::string_view name) const {
+  return GetScene().Calls().IsPending(*this, name);
+}
 
 void Component::CallInvocable(std::string_view name) {
   auto it = invocables_.find(std::string(name));

@@ -87,9 +87,9 @@ class Component : public Object {
   SceneObject* owner_ = nullptr;
   int order_ = 0;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreate ran
-  bool live_ = false;      // OnEnable ran without a matching OnDisable
-  bool started_ = false;   // OnFirstFrame ran
+  bool created_ = false;  // OnCreate ran
+  bool live_ = false;     // OnEnable ran without a matching OnDisable
+  bool started_ = false;  // OnFirstFrame ran
   bool destroying_ = false;
   std::unordered_map<std::string, std::function<void()>> invocables_;
 };

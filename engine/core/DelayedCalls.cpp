@@ -39,7 +39,8 @@ void DelayedCalls::RunDue() {
     if (!calls_[i].cancelled && calls_[i].due <= now) due_.push_back(i);
   }
   std::sort(due_.begin(), due_.end(), [&](std::size_t a, std::size_t b) {
-    return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].sequence < calls_[b].sequence;
+    return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due
+                                          : calls_[a].sequence < calls_[b].sequence;
   });
   for (std::size_t index : due_) {
     // Copy what the call needs: the operation may schedule more calls and grow the list.

@@ -69,7 +69,7 @@ class Event {
  private:
   // A member-function pointer is compared by its bytes, the way delegates compare their method.
   struct Key {
-    unsigned char bytes[sizeof(void (Object::*)())] = {};
+    unsigned char bytes[sizeof(void(Object::*)())] = {};
     friend bool operator==(const Key& a, const Key& b) {
       return std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
     }

@@ -26,7 +26,7 @@ Sinks& GetSinks() {
 std::string Demangle(const char* name) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                   std::free);
+                                                  std::free);
   return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
@@ -34,10 +34,14 @@ std::string Demangle(const char* name) {
 
 std::string_view EnumName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "Info";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
-    case LogLevel::Exception: return "Exception";
+    case LogLevel::Info:
+      return "Info";
+    case LogLevel::Warning:
+      return "Warning";
+    case LogLevel::Error:
+      return "Error";
+    case LogLevel::Exception:
+      return "Exception";
   }
   return "Unknown";
 }
@@ -49,9 +53,15 @@ void Log::Write(LogLevel level, std::string_view text) {
   for (const auto& sink : sinks.list) sink->Write(entry);
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Exception(const std::exception& fault) {
   Write(LogLevel::Exception, Demangle(typeid(fault).name()) + ": " + fault.what());

@@ -42,7 +42,9 @@ Object::Object() {
   ++r.live;
 }
 
-Object::~Object() { Invalidate(); }
+Object::~Object() {
+  Invalidate();
+}
 
 void Object::Invalidate() {
   Registry& r = GetRegistry();
@@ -56,7 +58,9 @@ void Object::Invalidate() {
   handle_.generation = 0;
 }
 
-bool Object::IsAlive() const { return handle_.generation != 0; }
+bool Object::IsAlive() const {
+  return handle_.generation != 0;
+}
 
 Object* Object::Resolve(ObjectHandle handle) {
   if (handle.generation == 0) return nullptr;
@@ -66,6 +70,8 @@ Object* Object::Resolve(ObjectHandle handle) {
   return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-int Object::LiveCount() { return GetRegistry().live; }
+int Object::LiveCount() {
+  return GetRegistry().live;
+}
 
 }  // namespace Engine

@@ -16,8 +16,7 @@ class Ref {
   Ref(T* object) : handle_(object ? object->Handle() : ObjectHandle{}) {}
   Ref(T& object) : handle_(object.Handle()) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const {
     static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs an engine object");

@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-RoutineScheduler::RoutineScheduler() : previous_(active_) { active_ = this; }
+RoutineScheduler::RoutineScheduler() : previous_(active_) {
+  active_ = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_) {
@@ -18,9 +20,13 @@ RoutineScheduler::~RoutineScheduler() {
   if (active_ == this) active_ = previous_;
 }
 
-RoutineState* RoutineScheduler::Find(std::uint64_t id) { return active_ ? active_->Lookup(id) : nullptr; }
+RoutineState* RoutineScheduler::Find(std::uint64_t id) {
+  return active_ ? active_->Lookup(id) : nullptr;
+}
 
-int RoutineScheduler::EndOfFrameEpoch() { return active_ ? active_->endOfFrameEpoch_ : 0; }
+int RoutineScheduler::EndOfFrameEpoch() {
+  return active_ ? active_->endOfFrameEpoch_ : 0;
+}
 
 void EndOfFrameAwaitable::await_suspend(Routine::Handle h) const {
   RoutineState& s = *h.promise().state;
@@ -69,8 +75,10 @@ bool RoutineScheduler::IsDue(RoutineState& s) {
   if (s.childEnded) return true;
   const bool laterFrame = Time::FrameCount() > s.issuedFrame;
   switch (s.wait) {
-    case WaitKind::NextFrame: return laterFrame;
-    case WaitKind::Seconds: return laterFrame && Time::SinceStartAsDouble() + kTimeTolerance >= s.resumeAt;
+    case WaitKind::NextFrame:
+      return laterFrame;
+    case WaitKind::Seconds:
+      return laterFrame && Time::SinceStartAsDouble() + kTimeTolerance >= s.resumeAt;
     case WaitKind::RealSeconds:
       return laterFrame && Time::UnscaledSinceStartAsDouble() + kTimeTolerance >= s.resumeAt;
     case WaitKind::Until:
@@ -82,7 +90,8 @@ bool RoutineScheduler::IsDue(RoutineState& s) {
         Kill(s);
         return false;
       }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -161,4 +170,3 @@ void RoutineScheduler::Compact() {
 }
 
 }  // namespace Engine
-

@@ -25,7 +25,8 @@ std::vector<Component*> CollectOrdered(const SceneObject& root) {
     for (const auto& c : o.Components()) list.push_back(c.get());
     return true;
   });
-  std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->Order() < b->Order(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](Component* a, Component* b) { return a->Order() < b->Order(); });
   return list;
 }
 
@@ -49,21 +50,17 @@ Scene::Scene() : previous_(CurrentScene()) {
 Scene::~Scene() {
   Application::PauseChanged().Remove(pauseToken_);
   Application::FocusChanged().Remove(focusToken_);
-  for (auto* list : {&roots_, &building_}) {
-    while (!list->empty()) {
-      SceneObject& object = *list->back();
-      DestroyImmediate(object);
-      if (!list->empty() && list->back().get() == &object) {
-        Bury(std::move(list->back()));
-        list->pop_back();
-      }
-    }
+  std::vector<SceneObject*> all;
+  for (const auto* list : {&roots_, &building_}) {
+    for (const auto& object : *list) all.push_back(object.get());
   }
-  ReleaseBuried();
+  DestroyObjects(all);
   if (CurrentScene() == this) CurrentScene() = previous_;
 }
 
-Scene* Scene::Current() { return CurrentScene(); }
+Scene* Scene::Current() {
+  return CurrentScene();
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_unique<SceneObject>(*this, std::move(name));
@@ -218,34 +215,57 @@ void Scene::Tick() {
   ReleaseBuried();
 }
 
+// These may arrive from inside a hook, so they walk a list of their own.
 void Scene::SendPause(bool paused) {
-  phaseList_ = Ordered();
-  for (Component* c : phaseList_) {
+  const std::vector<Component*> list = Ordered();
+  ++hookDepth_;
+  for (Component* c : list) {
     if (c->IsAlive() && c->live_) Guarded([&] { c->OnPause(paused); });
   }
+  --hookDepth_;
+  ReleaseBuried();
 }
 
 void Scene::SendFocus(bool focused) {
-  phaseList_ = Ordered();
-  for (Component* c : phaseList_) {
+  const std::vector<Component*> list = Ordered();
+  ++hookDepth_;
+  for (Component* c : list) {
     if (c->IsAlive() && c->live_) Guarded([&] { c->OnFocus(focused); });
   }
+  --hookDepth_;
+  ReleaseBuried();
 }
 
-void Scene::Destroy(SceneObject& object) { pendingDestroy_.push_back(Ref<Object>(&object)); }
+void Scene::Destroy(SceneObject& object) {
+  pendingDestroy_.push_back(Ref<Object>(&object));
+}
 
-void Scene::Destroy(Component& component) { pendingDestroy_.push_back(Ref<Object>(&component)); }
+void Scene::Destroy(Component& component) {
+  pendingDestroy_.push_back(Ref<Object>(&component));
+}
 
 void Scene::DestroyImmediate(SceneObject& object) {
   if (object.destroying_ || !object.IsAlive()) return;
-  object.Visit([](const SceneObject& o) {
-    auto& mutableObject = const_cast<SceneObject&>(o);
-    mutableObject.destroying_ = true;
-    for (const auto& c : o.Components()) c->destroying_ = true;
-    return true;
-  });
-  UpdateActiveInHierarchy(object, false);
-  const std::vector<Component*> list = CollectOrdered(object);
+  DestroyObjects({&object});
+}
+
+// All objects go together: their components are disabled, then destroyed, each phase in execution
+// order across all of them.
+void Scene::DestroyObjects(const std::vector<SceneObject*>& objects) {
+  std::vector<Component*> list;
+  for (SceneObject* object : objects) {
+    object->Visit([&](const SceneObject& o) {
+      const_cast<SceneObject&>(o).destroying_ = true;
+      for (const auto& c : o.Components()) {
+        c->destroying_ = true;
+        list.push_back(c.get());
+      }
+      return true;
+    });
+    UpdateActiveInHierarchy(*object, false);
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](Component* a, Component* b) { return a->Order() < b->Order(); });
   ++hookDepth_;
   for (Component* c : list) {
     if (c->live_) Disable(*c);
@@ -253,21 +273,19 @@ void Scene::DestroyImmediate(SceneObject& object) {
   for (Component* c : list) {
     if (c->created_) CallHook(*c, &Component::OnDestroy);
   }
-  for (Component* c : list) {
-    routines_.StopAll(*c);
-    calls_.CancelAll(*c);
+  // Hooks may have added children or components: everything under the objects goes.
+  for (SceneObject* object : objects) {
+    object->Visit([&](const SceneObject& o) {
+      for (const auto& c : o.Components()) {
+        routines_.StopAll(*c);
+        calls_.CancelAll(*c);
+        c->Invalidate();
+      }
+      const_cast<SceneObject&>(o).Invalidate();
+      return true;
+    });
   }
-  // Hooks may have added children or components: everything under the object goes.
-  object.Visit([&](const SceneObject& o) {
-    for (const auto& c : o.Components()) {
-      routines_.StopAll(*c);
-      calls_.CancelAll(*c);
-      c->Invalidate();
-    }
-    const_cast<SceneObject&>(o).Invalidate();
-    return true;
-  });
-  Bury(Detach(object));
+  for (SceneObject* object : objects) Bury(Detach(*object));
   MarkOrderDirty();
   --hookDepth_;
   ReleaseBuried();
@@ -325,7 +343,10 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent, int siblingIndex)
   Refresh(object);
 }
 
-void Scene::Bury(std::unique_ptr<Object> object) { buried_.push_back(std::move(object)); }
+void Scene::Bury(std::unique_ptr<Object> object) {
+  object->Invalidate();
+  buried_.push_back(std::move(object));
+}
 
 void Scene::ReleaseBuried() {
   if (hookDepth_ > 0) return;
@@ -335,10 +356,20 @@ void Scene::ReleaseBuried() {
   }
 }
 
-void Destroy(SceneObject& object) { object.GetScene().Destroy(object); }
-void Destroy(Component& component) { component.GetScene().Destroy(component); }
-void DestroyImmediate(SceneObject& object) { object.GetScene().DestroyImmediate(object); }
-void DestroyImmediate(Component& component) { component.GetScene().DestroyImmediate(component); }
-SceneObject& Spawn(const Template& recipe, SceneObject& parent) { return parent.GetScene().Spawn(recipe, &parent); }
+void Destroy(SceneObject& object) {
+  object.GetScene().Destroy(object);
+}
+void Destroy(Component& component) {
+  component.GetScene().Destroy(component);
+}
+void DestroyImmediate(SceneObject& object) {
+  object.GetScene().DestroyImmediate(object);
+}
+void DestroyImmediate(Component& component) {
+  component.GetScene().DestroyImmediate(component);
+}
+SceneObject& Spawn(const Template& recipe, SceneObject& parent) {
+  return parent.GetScene().Spawn(recipe, &parent);
+}
 
 }  // namespace Engine

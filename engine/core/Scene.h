@@ -73,6 +73,7 @@ class Scene {
   void RunPhase(Phase phase);
   const std::vector<Component*>& Ordered();
   void MarkOrderDirty() { orderDirty_ = true; }
+  void DestroyObjects(const std::vector<SceneObject*>& objects);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
   void Bury(std::unique_ptr<Object> object);
   void ReleaseBuried();

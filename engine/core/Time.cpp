@@ -20,7 +20,9 @@ void Time::SetClock(std::shared_ptr<Clock> clock) {
   Reset();
 }
 
-const Clock& Time::GetClock() { return *CurrentClock(); }
+const Clock& Time::GetClock() {
+  return *CurrentClock();
+}
 
 void Time::Reset() {
   start_ = lastFrame_ = CurrentClock()->Now();
@@ -40,8 +42,12 @@ void Time::BeginFrame() {
   ++frameCount_;
 }
 
-float Time::RealtimeSinceStartup() { return static_cast<float>(CurrentClock()->Now() - start_); }
+float Time::RealtimeSinceStartup() {
+  return static_cast<float>(CurrentClock()->Now() - start_);
+}
 
-void Time::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+void Time::SetTimeScale(float scale) {
+  timeScale_ = std::max(0.0f, scale);
+}
 
 }  // namespace Engine

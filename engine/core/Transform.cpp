@@ -7,11 +7,17 @@ Transform* Transform::Parent() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-void Transform::SetParent(Transform* parent) { Owner().SetParent(parent ? &parent->Owner() : nullptr); }
+void Transform::SetParent(Transform* parent) {
+  Owner().SetParent(parent ? &parent->Owner() : nullptr);
+}
 
-int Transform::ChildCount() const { return Owner().ChildCount(); }
+int Transform::ChildCount() const {
+  return Owner().ChildCount();
+}
 
-Transform& Transform::GetChild(int index) const { return Owner().Child(index).GetTransform(); }
+Transform& Transform::GetChild(int index) const {
+  return Owner().Child(index).GetTransform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
   const SceneObject* current = &Owner();
@@ -24,14 +30,24 @@ Transform* Transform::Find(std::string_view path) const {
   return &current->GetTransform();
 }
 
-int Transform::GetSiblingIndex() const { return Owner().SiblingIndex(); }
+int Transform::GetSiblingIndex() const {
+  return Owner().SiblingIndex();
+}
 
-void Transform::SetSiblingIndex(int index) { Owner().SetSiblingIndex(index); }
+void Transform::SetSiblingIndex(int index) {
+  Owner().SetSiblingIndex(index);
+}
 
-void Transform::SetAsFirstSibling() { Owner().SetSiblingIndex(0); }
+void Transform::SetAsFirstSibling() {
+  Owner().SetSiblingIndex(0);
+}
 
-void Transform::SetAsLastSibling() { Owner().SetSiblingIndex(-1); }
+void Transform::SetAsLastSibling() {
+  Owner().SetSiblingIndex(-1);
+}
 
-bool Transform::IsChildOf(const Transform& ancestor) const { return Owner().IsChildOf(ancestor.Owner()); }
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  return Owner().IsChildOf(ancestor.Owner());
+}
 
 }  // namespace Engine

@@ -18,7 +18,8 @@ struct WaitAwaitable {
     RoutineState& s = *h.promise().state;
     s.wait = kind;
     s.issuedFrame = Time::FrameCount();
-    const double now = kind == WaitKind::RealSeconds ? Time::UnscaledSinceStartAsDouble() : Time::SinceStartAsDouble();
+    const double now =
+        kind == WaitKind::RealSeconds ? Time::UnscaledSinceStartAsDouble() : Time::SinceStartAsDouble();
     s.resumeAt = now + seconds;
   }
   void await_resume() const noexcept {}
@@ -43,11 +44,21 @@ struct EndOfFrameAwaitable {
 };
 
 // Scaled time: slows down and stops with the time scale.
-inline WaitAwaitable Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaitable Wait(float seconds) {
+  return {WaitKind::Seconds, seconds};
+}
 // Unscaled time: unaffected by the time scale.
-inline WaitAwaitable WaitRealtime(float seconds) { return {WaitKind::RealSeconds, seconds}; }
-inline WaitAwaitable NextFrame() { return {WaitKind::NextFrame, 0.0}; }
-inline EndOfFrameAwaitable EndOfFrame() { return {}; }
-inline UntilAwaitable Until(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitAwaitable WaitRealtime(float seconds) {
+  return {WaitKind::RealSeconds, seconds};
+}
+inline WaitAwaitable NextFrame() {
+  return {WaitKind::NextFrame, 0.0};
+}
+inline EndOfFrameAwaitable EndOfFrame() {
+  return {};
+}
+inline UntilAwaitable Until(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
 
 }  // namespace Engine

@@ -20,7 +20,9 @@ class Panel : public Engine::Component {
   }
 
  private:
-  void Note(const std::string& name) { calls.push_back(name + "@" + std::to_string(Engine::Time::FrameCount())); }
+  void Note(const std::string& name) {
+    calls.push_back(name + "@" + std::to_string(Engine::Time::FrameCount()));
+  }
 };
 
 class DelayedCallTest : public testing::Test {
@@ -30,9 +32,9 @@ class DelayedCallTest : public testing::Test {
 };
 
 TEST_F(DelayedCallTest, RunInDueOrderAndCancelByName) {
-  panel.Invoke("Show", 1.0f);   // due at frame 4
-  panel.Invoke("Hide", 0.5f);   // due at frame 2
-  panel.Invoke("Show", 1.5f);   // cancelled below
+  panel.Invoke("Show", 1.0f);  // due at frame 4
+  panel.Invoke("Hide", 0.5f);  // due at frame 2
+  panel.Invoke("Show", 1.5f);  // cancelled below
   test.Step(5);
   panel.CancelInvoke("Show");
   EXPECT_FALSE(panel.IsInvoking("Show"));

@@ -26,8 +26,8 @@ struct LifecycleCase {
 class SceneLifecycle : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(SceneLifecycle, HookSequence) {
+  Journal journal;  // outlives the scene, whose end is journaled too
   Testing::TestScene test;
-  Journal journal;
   GetParam().run(test, journal);
   EXPECT_EQ(journal, GetParam().expected);
 }
@@ -98,7 +98,8 @@ const LifecycleCase kCases[] = {
        a.onUpdate = nullptr;
        t.Step();
      },
-     {"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "B:Disable", "B:Destroy", "A:Update", "A:LateUpdate"}},
+     {"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "B:Disable", "B:Destroy", "A:Update",
+      "A:LateUpdate"}},
     {"DestroyImmediateDuringUpdateSkipsTheRestOfTheFrame",
      [](Testing::TestScene& t, Journal& j) {
        SceneObject& o = t.Create("o");
@@ -168,7 +169,8 @@ const LifecycleCase kCases[] = {
        SceneObject& copy = Engine::Spawn(recipe, parent);
        j.push_back(copy.Parent() == &parent ? "under parent" : "elsewhere");
      },
-     {"built root", "built leaf", "Leaf:Create", "Root:Create", "Leaf:Enable", "Root:Enable", "under parent"}},
+     {"built root", "built leaf", "Leaf:Create", "Root:Create", "Leaf:Enable", "Root:Enable",
+      "under parent"}},
     {"ReparentUnderInactiveParentDisables",
      [](Testing::TestScene& t, Journal& j) {
        SceneObject& hidden = t.Create("hidden");
@@ -200,15 +202,15 @@ const LifecycleCase kCases[] = {
          j.clear();
        }
      },
-     {"P:Disable", "P:Destroy", "A:Disable", "A:Destroy"}},
+     {"P:Disable", "A:Disable", "P:Destroy", "A:Destroy"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneLifecycle, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<LifecycleCase>& info) { return info.param.name; });
 
 TEST(SceneFind, IncludesInactiveObjectsInDepthFirstChildOrder) {
-  Testing::TestScene t;
   Journal j;
+  Testing::TestScene t;
   SceneObject& a = t.Create("a");
   SceneObject& a1 = t.Create("a1", &a);
   a1.SetActive(false);
@@ -222,12 +224,14 @@ TEST(SceneFind, IncludesInactiveObjectsInDepthFirstChildOrder) {
     for (Probe* p : found) n.push_back(p->Name());
     return n;
   };
-  EXPECT_EQ(names(t.Scene().FindAll<Probe>(Inactive::Include)), (std::vector<std::string>{"a", "a1x", "a2", "b"}));
+  EXPECT_EQ(names(t.Scene().FindAll<Probe>(Inactive::Include)),
+            (std::vector<std::string>{"a", "a1x", "a2", "b"}));
   EXPECT_EQ(names(t.Scene().FindAll<Probe>(Inactive::Exclude)), (std::vector<std::string>{"a", "a2", "b"}));
   EXPECT_EQ(t.Scene().Find<Probe>(Inactive::Include)->Name(), "a");
 
   a1.SetSiblingIndex(-1);
-  EXPECT_EQ(names(t.Scene().FindAll<Probe>(Inactive::Include)), (std::vector<std::string>{"a", "a2", "a1x", "b"}));
+  EXPECT_EQ(names(t.Scene().FindAll<Probe>(Inactive::Include)),
+            (std::vector<std::string>{"a", "a2", "a1x", "b"}));
   EXPECT_EQ(a.GetTransform().Find("a1/a1x")->Owner().Name(), "a1x");
 }
 
@@ -242,15 +246,16 @@ TEST(SceneHierarchy, RefusesToMoveAnObjectUnderItsOwnChild) {
 }
 
 TEST(SceneHooks, AFaultInOneHookIsLoggedAndTheFrameGoesOn) {
-  Testing::TestScene t;
   Journal j;
+  Testing::TestScene t;
   t.Create("bad").AddComponent<Probe>(j, "Bad").onUpdate = [] { throw std::runtime_error("boom"); };
   t.Create("good").AddComponent<Probe>(j, "Good");
   j.clear();
   t.Step();
   EXPECT_EQ(j, (Journal{"Bad:FirstFrame", "Good:FirstFrame", "Bad:Update", "Good:Update", "Bad:LateUpdate",
                         "Good:LateUpdate"}));
-  EXPECT_EQ(t.Log().Lines(Engine::LogLevel::Exception), (std::vector<std::string>{"std::runtime_error: boom"}));
+  EXPECT_EQ(t.Log().Lines(Engine::LogLevel::Exception),
+            (std::vector<std::string>{"std::runtime_error: boom"}));
 }
 
 }  // namespace

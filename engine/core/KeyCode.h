@@ -1,0 +1,57 @@
+#pragma once
+
+namespace Engine {
+
+// Keys by ASCII-like code: control keys and printable keys carry their ASCII value (letters as lower
+// case), the arrows follow after the ASCII range. Escape is how the phone's back button arrives.
+enum class KeyCode {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  Digit0 = '0',
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  A = 'a',
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Delete = 127,
+  UpArrow = 273,
+  DownArrow = 274,
+  RightArrow = 275,
+  LeftArrow = 276,
+};
+
+}  // namespace Engine
