@@ -215,22 +215,20 @@ void Scene::Tick() {
   ReleaseBuried();
 }
 
-// These may arrive from inside a hook, so they walk a list of their own.
 void Scene::SendPause(bool paused) {
-  const std::vector<Component*> list = Ordered();
-  ++hookDepth_;
-  for (Component* c : list) {
-    if (c->IsAlive() && c->live_) Guarded([&] { c->OnPause(paused); });
-  }
-  --hookDepth_;
-  ReleaseBuried();
+  SendToLive([paused](Component& c) { c.OnPause(paused); });
 }
 
 void Scene::SendFocus(bool focused) {
+  SendToLive([focused](Component& c) { c.OnFocus(focused); });
+}
+
+// Notifications may arrive from inside a hook, so they walk a list of their own.
+void Scene::SendToLive(const std::function<void(Component&)>& hook) {
   const std::vector<Component*> list = Ordered();
   ++hookDepth_;
   for (Component* c : list) {
-    if (c->IsAlive() && c->live_) Guarded([&] { c->OnFocus(focused); });
+    if (c->IsAlive() && c->live_) Guarded([&] { hook(*c); });
   }
   --hookDepth_;
   ReleaseBuried();

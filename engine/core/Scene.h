@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ class Scene {
   void Disable(Component& component);
   void UpdateActiveInHierarchy(SceneObject& object, bool parentActive);
   void RunPhase(Phase phase);
+  void SendToLive(const std::function<void(Component&)>& hook);
   const std::vector<Component*>& Ordered();
   void MarkOrderDirty() { orderDirty_ = true; }
   void DestroyObjects(const std::vector<SceneObject*>& objects);

@@ -23,6 +23,10 @@ struct LifecycleCase {
   Journal expected;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SceneLifecycle : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(SceneLifecycle, HookSequence) {
