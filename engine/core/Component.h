@@ -24,7 +24,9 @@ enum class Inactive;
 // - OnFirstFrame once, at the start of the frame after it was first enabled, before its first update;
 // - OnUpdate and OnLateUpdate every frame while enabled;
 // - OnDestroy when destroyed, if OnCreate ran;
-// - OnPause / OnFocus when the application is paused or loses focus.
+// - OnPause / OnFocus when the application is paused or loses focus;
+// - OnTransformChildrenChanged / OnTransformParentChanged when the hierarchy around the object changes
+//   (on objects that are active in the hierarchy).
 // Within each phase components run by their class's ExecutionOrder (lower first), then in scene order.
 // A class sets its order by declaring `static constexpr int ExecutionOrder = ...;`.
 class Component : public Object {
@@ -79,6 +81,9 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnFocus(bool /*focused*/) {}
+  // The object's children were added, removed or reordered; the object moved to another parent.
+  virtual void OnTransformChildrenChanged() {}
+  virtual void OnTransformParentChanged() {}
 
  private:
   friend class SceneObject;

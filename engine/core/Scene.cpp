@@ -55,6 +55,7 @@ Scene::~Scene() {
     for (const auto& object : *list) all.push_back(object.get());
   }
   DestroyObjects(all);
+  services_.clear();
   if (CurrentScene() == this) CurrentScene() = previous_;
 }
 
@@ -71,6 +72,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   MarkOrderDirty();
   UpdateActiveInHierarchy(result, parent ? parent->activeInHierarchy_ : true);
   Refresh(result);
+  if (parent) NotifyHierarchyChanged(result, nullptr, parent);
   return result;
 }
 
@@ -283,7 +285,11 @@ void Scene::DestroyObjects(const std::vector<SceneObject*>& objects) {
       return true;
     });
   }
-  for (SceneObject* object : objects) Bury(Detach(*object));
+  for (SceneObject* object : objects) {
+    SceneObject* parent = object->parent_;
+    Bury(Detach(*object));
+    if (parent && !parent->destroying_) NotifyHierarchyChanged(*object, parent, nullptr);
+  }
   MarkOrderDirty();
   --hookDepth_;
   ReleaseBuried();
@@ -329,6 +335,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent, int siblingIndex)
     return;
   }
   if (parent && (parent->destroying_ || &parent->GetScene() != this)) return;
+  SceneObject* oldParent = object.parent_;
   std::unique_ptr<SceneObject> holder = Detach(object);
   auto& list = parent ? parent->children_ : roots_;
   const auto size = static_cast<int>(list.size());
@@ -339,6 +346,21 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent, int siblingIndex)
   MarkOrderDirty();
   UpdateActiveInHierarchy(object, parent ? parent->activeInHierarchy_ : true);
   Refresh(object);
+  NotifyHierarchyChanged(object, oldParent, parent);
+}
+
+void Scene::NotifyHierarchyChanged(SceneObject& moved, SceneObject* oldParent, SceneObject* newParent) {
+  auto tell = [this](SceneObject* o, void (Component::*hook)()) {
+    if (!o || !o->IsAlive() || !o->activeInHierarchy_) return;
+    std::vector<Component*> own;
+    for (const auto& c : o->components_) own.push_back(c.get());
+    for (Component* c : own) {
+      if (c->IsAlive() && c->live_) CallHook(*c, hook);
+    }
+  };
+  if (oldParent != newParent) tell(&moved, &Component::OnTransformParentChanged);
+  tell(oldParent, &Component::OnTransformChildrenChanged);
+  if (newParent != oldParent) tell(newParent, &Component::OnTransformChildrenChanged);
 }
 
 void Scene::Bury(std::unique_ptr<Object> object) {

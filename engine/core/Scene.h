@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
@@ -52,6 +53,11 @@ class Scene {
   Event<>& TweenPhase() { return tweenPhase_; }
   Event<>& PaintPhase() { return paintPhase_; }
 
+  // A per-scene engine system (the interface layout pass, the tweens, …), made on first use with the
+  // scene as its argument and destroyed after the scene's objects.
+  template <class T>
+  T& Service();
+
   RoutineScheduler& Routines() { return routines_; }
   DelayedCalls& Calls() { return calls_; }
 
@@ -81,6 +87,17 @@ class Scene {
   void ReleaseBuried();
   void Reparent(SceneObject& object, SceneObject* parent, int siblingIndex);
 
+  struct ServiceHolder {
+    virtual ~ServiceHolder() = default;
+  };
+  template <class T>
+  struct ServiceOf : ServiceHolder {
+    explicit ServiceOf(Scene& scene) : value(scene) {}
+    T value;
+  };
+  void NotifyHierarchyChanged(SceneObject& moved, SceneObject* oldParent, SceneObject* newParent);
+
+  std::vector<std::pair<std::type_index, std::unique_ptr<ServiceHolder>>> services_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::unique_ptr<SceneObject>> building_;
   std::vector<std::unique_ptr<Object>> buried_;
@@ -99,6 +116,17 @@ class Scene {
   Event<bool>::Token focusToken_ = 0;
   Scene* previous_;
 };
+
+template <class T>
+T& Scene::Service() {
+  for (auto& [type, holder] : services_) {
+    if (type == std::type_index(typeid(T))) return static_cast<ServiceOf<T>*>(holder.get())->value;
+  }
+  auto holder = std::make_unique<ServiceOf<T>>(*this);
+  T& value = holder->value;
+  services_.emplace_back(std::type_index(typeid(T)), std::move(holder));
+  return value;
+}
 
 template <class T>
 T* Scene::Find(Inactive inactive) const {

@@ -49,6 +49,7 @@ void SceneObject::SetSiblingIndex(int index) {
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
   scene_->MarkOrderDirty();
+  scene_->NotifyHierarchyChanged(*this, parent_, parent_);
 }
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {

@@ -2,6 +2,35 @@
 
 namespace Engine {
 
+void Transform::SetLocalPosition(Vector3 position) {
+  localPosition_ = position;
+  OnTransformChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+  localRotation_ = rotation;
+  OnTransformChanged();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+  localScale_ = scale;
+  OnTransformChanged();
+}
+
+Matrix4x4 Transform::LocalMatrix() const {
+  return Matrix4x4::TRS(LocalPosition(), localRotation_, localScale_);
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+  const Transform* parent = Parent();
+  return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Quaternion Transform::Rotation() const {
+  const Transform* parent = Parent();
+  return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
 Transform* Transform::Parent() const {
   SceneObject* parent = Owner().Parent();
   return parent ? &parent->GetTransform() : nullptr;

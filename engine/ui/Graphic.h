@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace Engine {
+
+class Canvas;
+class PaintContext;
+
+// A drawable interface element. Graphics paint in hierarchy order under their canvas (later ones on
+// top) in their RectTransform's own coordinates, tinted by their colour and faded by the canvas groups
+// above them. A graphic that is a raycast target catches the pointer inside its rectangle.
+class Graphic : public UIBehaviour {
+ public:
+  Graphic() = default;
+
+  Engine::Color GetColor() const { return color_; }
+  void SetColor(Engine::Color color);
+  bool RaycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+
+  // The nearest enabled canvas on the element or above it.
+  Canvas* GetCanvas() const;
+
+  // The drawn content must be rebuilt before the next paint (a mesh, a text layout).
+  void SetVerticesDirty() { verticesDirty_ = true; }
+  bool VerticesDirty() const { return verticesDirty_; }
+  // The element's preferred size may have changed: its layout is rebuilt in the next pass.
+  void SetLayoutDirty();
+  void SetAllDirty();
+
+  // Rebuilds what SetVerticesDirty asked for; the painter calls it before Paint.
+  void Rebuild();
+  virtual void Paint(PaintContext& context) = 0;
+  // Lets a graphic refuse a point inside its rectangle (a round button, a transparent pixel).
+  virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
+
+ protected:
+  virtual void OnRebuild() {}
+  void OnEnable() override { SetAllDirty(); }
+  void OnDisable() override { SetLayoutDirty(); }
+  void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
+
+ private:
+  Engine::Color color_{1.0f, 1.0f, 1.0f, 1.0f};
+  bool raycastTarget_ = true;
+  bool verticesDirty_ = true;
+};
+
+}  // namespace Engine
