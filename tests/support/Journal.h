@@ -35,6 +35,8 @@ class Probe : public Engine::Component {
   void OnDisable() override { Note("Disable"); }
   void OnDestroy() override { Note("Destroy"); }
   void OnPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+  void OnTransformChildrenChanged() override { Note("Children"); }
+  void OnTransformParentChanged() override { Note("Parent"); }
 
  private:
   void Note(const char* hook) { journal_.push_back(tag_ + ":" + hook); }

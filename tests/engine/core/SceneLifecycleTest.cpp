@@ -173,7 +173,7 @@ const LifecycleCase kCases[] = {
        SceneObject& copy = Engine::Spawn(recipe, parent);
        j.push_back(copy.Parent() == &parent ? "under parent" : "elsewhere");
      },
-     {"built root", "built leaf", "Leaf:Create", "Root:Create", "Leaf:Enable", "Root:Enable",
+     {"built root", "built leaf", "Leaf:Create", "Root:Create", "Leaf:Enable", "Root:Enable", "Root:Parent",
       "under parent"}},
     {"ReparentUnderInactiveParentDisables",
      [](Testing::TestScene& t, Journal& j) {
@@ -185,7 +185,27 @@ const LifecycleCase kCases[] = {
        o.SetParent(&hidden);
        o.SetParent(nullptr);
      },
-     {"A:Disable", "A:Enable"}},
+     {"A:Disable", "A:Enable", "A:Parent"}},
+    {"HierarchyChangesReachParentsAndMovedObjects",
+     [](Testing::TestScene& t, Journal& j) {
+       SceneObject& a = t.Create("a");
+       a.AddComponent<Probe>(j, "A");
+       SceneObject& b = t.Create("b");
+       b.AddComponent<Probe>(j, "B");
+       SceneObject& child = t.Create("child", &a);
+       child.AddComponent<Probe>(j, "C");
+       t.Create("second", &a);
+       t.Create("third", &a);
+       j.push_back("move");
+       child.SetParent(&b);
+       j.push_back("reorder");
+       a.Child(0).SetSiblingIndex(-1);
+       j.push_back("destroy");
+       Engine::DestroyImmediate(child);
+     },
+     {"A:Create", "A:Enable", "B:Create", "B:Enable", "A:Children", "C:Create", "C:Enable", "A:Children",
+      "A:Children", "move", "C:Parent", "A:Children", "B:Children", "reorder", "A:Children", "destroy",
+      "C:Disable", "C:Destroy", "B:Children"}},
     {"PauseReachesOnlyActiveComponents",
      [](Testing::TestScene& t, Journal& j) {
        t.Create("on").AddComponent<Probe>(j, "On");
