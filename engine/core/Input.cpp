@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace Engine {
 
@@ -25,6 +26,8 @@ struct State {
   std::map<KeyCode, Button> keys;
   Button pointer;
   Vector2 pointerPosition;
+  Vector2 scrollDelta;
+  std::string typed;
   int touchCount = 0;
   Vector3 acceleration{0.0f, -1.0f, 0.0f};
   bool gyroEnabled = false;
@@ -93,6 +96,20 @@ void Input::SetTouchCount(int count) {
   GetState().touchCount = std::max(0, count);
 }
 
+Vector2 Input::ScrollDelta() {
+  return GetState().scrollDelta;
+}
+void Input::SetScrollDelta(Vector2 delta) {
+  GetState().scrollDelta = delta;
+}
+
+std::string_view Input::InputString() {
+  return GetState().typed;
+}
+void Input::AddInputText(std::string_view text) {
+  GetState().typed.append(text);
+}
+
 Vector3 Input::Acceleration() {
   return GetState().acceleration;
 }
@@ -127,6 +144,8 @@ void Input::EndFrame() {
   State& state = GetState();
   for (auto& [key, button] : state.keys) button.EndFrame();
   state.pointer.EndFrame();
+  state.scrollDelta = Vector2::Zero;
+  state.typed.clear();
 }
 
 void Input::Reset() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/DeviceOrientation.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Quaternion.h"
@@ -31,6 +33,15 @@ class Input {
   static void SetPointerPressed(bool pressed);
   static int TouchCount();
   static void SetTouchCount(int count);
+  // The scroll wheel's movement in this frame, in wheel steps: y positive away from the user, x
+  // positive to the right. Setting replaces this frame's value.
+  static Vector2 ScrollDelta();
+  static void SetScrollDelta(Vector2 delta);
+
+  // The text typed in this frame (UTF-8), as the keyboard or the phone's on-screen keyboard produced
+  // it; control keys arrive as keys, not here. The window layer adds to it between frames.
+  static std::string_view InputString();
+  static void AddInputText(std::string_view text);
 
   // In multiples of gravity; a phone held upright reads (0, -1, 0).
   static Vector3 Acceleration();

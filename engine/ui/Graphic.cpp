@@ -12,6 +12,12 @@ void Graphic::SetColor(Engine::Color color) {
   SetVerticesDirty();
 }
 
+void Graphic::SetTint(Engine::Color tint) {
+  if (tint_ == tint) return;
+  tint_ = tint;
+  SetVerticesDirty();
+}
+
 Canvas* Graphic::GetCanvas() const {
   for (const SceneObject* o = &Owner(); o; o = o->Parent()) {
     if (Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return c;

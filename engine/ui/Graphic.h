@@ -18,6 +18,14 @@ class Graphic : public UIBehaviour {
 
   Engine::Color GetColor() const { return color_; }
   void SetColor(Engine::Color color);
+  // A multiplier a control lays over everything the graphic paints (a pressed button's tint), kept
+  // apart from the graphic's own colour; the painter applies it the way it applies canvas-group alpha.
+  Engine::Color Tint() const { return tint_; }
+  void SetTint(Engine::Color tint);
+  // The colour to paint with: the graphic's own colour times the control's tint.
+  Engine::Color TintedColor() const {
+    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+  }
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
@@ -45,6 +53,7 @@ class Graphic : public UIBehaviour {
 
  private:
   Engine::Color color_{1.0f, 1.0f, 1.0f, 1.0f};
+  Engine::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
   bool raycastTarget_ = true;
   bool verticesDirty_ = true;
 };

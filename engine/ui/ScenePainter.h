@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace Engine {
@@ -19,6 +20,8 @@ class ScenePainter {
   ScenePainter& operator=(const ScenePainter&) = delete;
 
   void Paint(Scene& scene, PaintSurface& surface);
+  // Converted textures kept for the next frame, tinted copies included.
+  std::size_t CachedTextureCount() const;
 
  private:
   struct Cache;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/DeviceOrientation.h"
+
+namespace Platform {
+
+// How the app was asked to run, as the command line gives it. A plain value.
+struct LaunchOptions {
+  bool headless = false;
+  int frames = 0;  // zero: until the app quits
+  std::filesystem::path screenshot;
+  std::filesystem::path dataDirectory;  // empty: the default place of the preferences
+  std::string bundleId;                 // empty: the default identifier
+  std::optional<Engine::RuntimePlatform> platform;
+  int width = 540;
+  int height = 960;
+  std::optional<Engine::DeviceOrientation> orientation;  // empty: from the window's shape
+
+  // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
+  // the engine's default.
+  void ApplyToEngine() const;
+};
+
+}  // namespace Platform

@@ -1,0 +1,73 @@
+#include "platform/window/MainLoop.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/ManualClock.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SystemClock.h"
+#include "engine/core/Time.h"
+#include "engine/ui/PaintSurface.h"
+#include "platform/window/WindowBackend.h"
+
+namespace Platform {
+
+namespace {
+
+using PacingClock = std::chrono::steady_clock;
+
+// Sleeps until the next frame is due. A loop that fell more than a frame behind starts over from now
+// rather than rushing frames to catch up.
+void WaitForNextFrame(PacingClock::time_point& due) {
+  const int rate = Engine::Application::TargetFrameRate();
+  const auto now = PacingClock::now();
+  if (rate <= 0) {
+    due = now;
+    return;
+  }
+  const auto period =
+      std::chrono::duration_cast<PacingClock::duration>(std::chrono::duration<double>(1.0 / rate));
+  due += period;
+  if (due + period < now) due = now;
+  std::this_thread::sleep_until(due);
+}
+
+}  // namespace
+
+MainLoop::MainLoop(WindowBackend& window) : window_(window) {
+  if (window_.IsRealTime()) {
+    Engine::Time::SetClock(std::make_shared<Engine::SystemClock>());
+  } else {
+    steppedClock_ = std::make_shared<Engine::ManualClock>();
+    Engine::Time::SetClock(steppedClock_);
+  }
+}
+
+MainLoop::~MainLoop() = default;
+
+bool MainLoop::Run(Engine::Scene& scene) {
+  auto due = PacingClock::now();
+  while (!Engine::Application::IsQuitRequested() && (frameLimit_ <= 0 || framesRun_ < frameLimit_)) {
+    RunFrame(scene);
+    if (window_.IsRealTime()) WaitForNextFrame(due);
+  }
+  if (screenshot_.empty()) return true;
+  if (!window_.Surface().WritePng(screenshot_)) return false;
+  Engine::Log::Info("[MainLoop] Screenshot of frame " + std::to_string(framesRun_) + " written to " +
+                    screenshot_.string());
+  return true;
+}
+
+void MainLoop::RunFrame(Engine::Scene& scene) {
+  window_.PumpEvents();
+  if (steppedClock_) steppedClock_->Advance(kSteppedFrameSeconds);
+  scene.Tick();
+  painter_.Paint(scene, window_.Surface());
+  window_.Present();
+  ++framesRun_;
+}
+
+}  // namespace Platform

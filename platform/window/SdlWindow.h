@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Vector2.h"
+#include "engine/ui/PaintSurface.h"
+#include "platform/window/DeviceOrientationSimulator.h"
+#include "platform/window/WindowBackend.h"
+
+union SDL_Event;
+
+namespace Platform {
+
+// A resizable desktop window shaped like a phone screen. Each frame the painted surface is uploaded
+// to a streaming texture and shown. Mouse and first touch drive Engine::Input's pointer, the wheel its
+// scroll delta, keys its keys (Escape is the back button), typed text its input string; Ctrl + arrows
+// or page keys turn the simulated device. Focus and minimising reach Engine::Application's events,
+// closing asks it to quit, resizes set Engine::Screen. Main thread only; one window per process (it
+// owns SDL's video subsystem).
+class SdlWindow : public WindowBackend {
+ public:
+  // Null, with a log line saying why, when there is no display to open a window on.
+  static std::unique_ptr<SdlWindow> Open(int width, int height, const std::string& title = "Solvey");
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Overrides the window's shape until the window takes another size.
+  void SetOrientation(Engine::DeviceOrientation orientation);
+
+  void PumpEvents() override;
+  Engine::PaintSurface& Surface() override { return surface_; }
+  void Present() override;
+  bool IsRealTime() const override { return true; }
+
+  // A point in window coordinates (y down, possibly scaled against the drawable's pixels) as a
+  // screen point of Engine::Input: pixels, y up, the centre of the pixel under the point.
+  static Engine::Vector2 PointerToScreen(float x, float y, Engine::Vector2 windowSize,
+                                         Engine::Vector2 pixelSize);
+
+ private:
+  struct Native;
+  explicit SdlWindow(std::unique_ptr<Native> native);
+
+  void UpdateSize();
+  void PublishOrientation();
+  void HandleWindowEvent(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  void HandleWheel(const SDL_Event& event);
+  void HandlePointer(const SDL_Event& event);
+
+  std::unique_ptr<Native> native_;
+  Engine::PaintSurface surface_;
+  DeviceOrientationSimulator orientation_;
+  bool minimized_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Preferences.h"
+#include "platform/window/CommandLine.h"
+
+namespace Platform {
+namespace {
+
+using Engine::DeviceOrientation;
+using Engine::RuntimePlatform;
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::function<void(LaunchOptions&)> expect;  // changes from the defaults; empty: a mistake
+};
+
+LaunchOptions Expected(const ParseCase& c) {
+  LaunchOptions options;
+  c.expect(options);
+  return options;
+}
+
+bool Same(const LaunchOptions& a, const LaunchOptions& b) {
+  return a.headless == b.headless && a.frames == b.frames && a.screenshot == b.screenshot &&
+         a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
+         a.width == b.width && a.height == b.height && a.orientation == b.orientation;
+}
+
+const std::vector<ParseCase> kCases = {
+    {"nothing", {}, [](LaunchOptions&) {}},
+    {"headless run with a screenshot",
+     {"--headless", "--frames", "60", "--screenshot", "/tmp/out.png"},
+     [](LaunchOptions& o) {
+       o.headless = true;
+       o.frames = 60;
+       o.screenshot = "/tmp/out.png";
+     }},
+    {"data, identity and platform",
+     {"--data-dir", "/tmp/prefs", "--bundle-id", "com.vantori.trovanel", "--platform", "ios"},
+     [](LaunchOptions& o) {
+       o.dataDirectory = "/tmp/prefs";
+       o.bundleId = "com.vantori.trovanel";
+       o.platform = RuntimePlatform::IPhonePlayer;
+     }},
+    {"android", {"--platform", "android"}, [](LaunchOptions& o) { o.platform = RuntimePlatform::Android; }},
+    {"landscape size",
+     {"--size", "1280x720"},
+     [](LaunchOptions& o) {
+       o.width = 1280;
+       o.height = 720;
+     }},
+    {"upper-case separator",
+     {"--size=720X1280"},
+     [](LaunchOptions& o) {
+       o.width = 720;
+       o.height = 1280;
+     }},
+    {"orientation",
+     {"--orientation", "portrait-upside-down"},
+     [](LaunchOptions& o) { o.orientation = DeviceOrientation::PortraitUpsideDown; }},
+    {"face down",
+     {"--orientation", "face-down"},
+     [](LaunchOptions& o) { o.orientation = DeviceOrientation::FaceDown; }},
+    {"size without height", {"--size", "540"}, nullptr},
+    {"size of zero", {"--size", "0x960"}, nullptr},
+    {"size too large", {"--size", "540x20000"}, nullptr},
+    {"size with three sides", {"--size", "540x960x3"}, nullptr},
+    {"negative size", {"--size", "-540x960"}, nullptr},
+    {"unknown orientation", {"--orientation", "sideways"}, nullptr},
+    {"unknown platform", {"--platform", "windows"}, nullptr},
+    {"no frames", {"--frames", "0"}, nullptr},
+    {"frames not a number", {"--frames", "many"}, nullptr},
+    {"empty bundle identifier", {"--bundle-id", ""}, nullptr},
+    {"unknown option", {"--fullscreen"}, nullptr},
+    {"option without its value", {"--screenshot"}, nullptr},
+};
+
+TEST(CommandLineTest, ParsesOptionsAndRefusesMistakes) {
+  for (const ParseCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine::Result result = CommandLine::Parse(c.arguments);
+    if (!c.expect) {
+      ASSERT_TRUE(result.exitCode.has_value());
+      EXPECT_NE(*result.exitCode, 0);
+      EXPECT_FALSE(result.output.empty());
+      continue;
+    }
+    EXPECT_FALSE(result.exitCode.has_value()) << result.output;
+    EXPECT_TRUE(Same(result.options, Expected(c)));
+  }
+}
+
+TEST(CommandLineTest, VersionAndHelpEndTheProgramWithoutFault) {
+  const CommandLine::Result version = CommandLine::Parse(std::vector<std::string>{"--version"});
+  ASSERT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "Solvey " + Engine::Application::Version() + "\n");
+
+  const CommandLine::Result help = CommandLine::Parse(std::vector<std::string>{"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id",
+                             "--platform", "--size", "--orientation", "--version"}) {
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLineTest, OptionsReachTheEngineAndTheRestKeepsDefaults) {
+  Engine::Application::Reset();
+  const std::filesystem::path before = Engine::Preferences::Directory();
+  LaunchOptions options;
+  options.ApplyToEngine();
+  EXPECT_EQ(Engine::Application::Identifier(), "com.vantori.solvey");
+  EXPECT_EQ(Engine::Application::Platform(), RuntimePlatform::Android);
+  EXPECT_EQ(Engine::Preferences::Directory(), before);
+
+  options.bundleId = "com.vantori.quorin";
+  options.platform = RuntimePlatform::IPhonePlayer;
+  options.dataDirectory = std::filesystem::temp_directory_path() / "solvey-cli-prefs";
+  options.ApplyToEngine();
+  EXPECT_EQ(Engine::Application::Identifier(), "com.vantori.quorin");
+  EXPECT_EQ(Engine::Application::Platform(), RuntimePlatform::IPhonePlayer);
+  EXPECT_EQ(Engine::Preferences::Directory(), options.dataDirectory);
+
+  Engine::Preferences::SetDirectory({});
+  Engine::Application::Reset();
+}
+
+}  // namespace
+}  // namespace Platform

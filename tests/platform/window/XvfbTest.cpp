@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/platform/window/PngImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool kLeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+fs::path FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / program;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The real window on a virtual X display: the program opens it, paints, presents and saves what it
+// painted, without falling back to running headless.
+TEST(XvfbTest, WindowedRunPaintsAndSavesItsLastFrame) {
+  const fs::path xvfbRun = FindOnPath("xvfb-run");
+  if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path solvey = fs::read_symlink("/proc/self/exe").parent_path() / "solvey";
+  ASSERT_TRUE(fs::exists(solvey)) << solvey;
+
+  std::string pattern = (fs::temp_directory_path() / "solvey-xvfb-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path shot = folder / "window.png";
+  const fs::path log = folder / "log.txt";
+  // System libraries keep allocations until exit that the leak checker would blame on the program:
+  // named ones are suppressed; Mesa's software GL driver is unloaded before the check, so no
+  // suppression can name it, and a leak-checked run draws without GL instead.
+  std::string environment =
+      "LSAN_OPTIONS=suppressions=" + Quoted(fs::path(SOLVEY_SOURCE_DIR) / "tests/data/xvfb_leaks.supp") +
+      ":print_suppressions=0 ";
+  if (kLeakChecked) environment += "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ";
+  const std::string command = environment + Quoted(xvfbRun) + " -a -s '-screen 0 1024x1024x24' " +
+                              Quoted(solvey) + " --frames 10 --screenshot " + Quoted(shot) + " --data-dir " +
+                              Quoted(folder / "data") + " > " + Quoted(log) + " 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string output = ReadFile(log);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
+
+  const auto image = Testing::PngImage::Load(shot);
+  ASSERT_TRUE(image) << output;
+  EXPECT_EQ(image->width, 540);
+  EXPECT_EQ(image->height, 960);
+  EXPECT_GT(image->DistinctColours(2), 1);
+  fs::remove_all(folder);
+}
+
+}  // namespace
