@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Waits.h"
 
@@ -54,7 +55,9 @@ class AsyncOp {
   void Complete() const {
     Post([](State& s) { s.value = true; });
   }
+  // A null fault still fails the operation: it must never read as a success.
   void Fail(std::exception_ptr fault) const {
+    if (!fault) fault = std::make_exception_ptr(std::runtime_error("operation failed without a reason"));
     Post([fault](State& s) { s.fault = fault; });
   }
 
@@ -83,7 +86,14 @@ class AsyncOp {
       state->done = true;
       AsyncOp op(state);
       auto continuations = std::move(state->continuations);
-      for (auto& c : continuations) c(op);
+      // One failing continuation must not keep the others from hearing of the completion.
+      for (auto& c : continuations) {
+        try {
+          c(op);
+        } catch (...) {
+          Log::Exception(std::current_exception());
+        }
+      }
     });
   }
 

@@ -12,6 +12,9 @@ namespace {
 struct Queue {
   std::mutex mutex;
   std::vector<std::function<void()>> work;
+  // Swapped with `work` on each drain, so both keep their capacity and a steady stream of posts
+  // allocates nothing.
+  std::vector<std::function<void()>> draining;
 };
 
 Queue& GetQueue() {
@@ -29,7 +32,8 @@ void MainThreadQueue::Post(std::function<void()> work) {
 
 void MainThreadQueue::Drain() {
   Queue& q = GetQueue();
-  std::vector<std::function<void()>> batch;
+  std::vector<std::function<void()>>& batch = q.draining;
+  if (!batch.empty()) return;  // a drain from inside drained work waits for the next frame
   {
     std::lock_guard lock(q.mutex);
     batch.swap(q.work);
@@ -41,12 +45,7 @@ void MainThreadQueue::Drain() {
       Log::Exception(std::current_exception());
     }
   }
-}
-
-int MainThreadQueue::Pending() {
-  Queue& q = GetQueue();
-  std::lock_guard lock(q.mutex);
-  return static_cast<int>(q.work.size());
+  batch.clear();
 }
 
 }  // namespace Engine

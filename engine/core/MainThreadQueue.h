@@ -11,7 +11,6 @@ class MainThreadQueue {
   static void Post(std::function<void()> work);
   // Runs everything posted before this call; work posted meanwhile waits for the next call.
   static void Drain();
-  static int Pending();
 };
 
 }  // namespace Engine

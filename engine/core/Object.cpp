@@ -14,7 +14,6 @@ struct Slot {
 struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default handle never resolves
   std::vector<std::uint32_t> free;
-  int live = 0;
 };
 
 Registry& GetRegistry() {
@@ -39,7 +38,6 @@ Object::Object() {
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   handle_ = {index, slot.generation};
-  ++r.live;
 }
 
 Object::~Object() {
@@ -53,7 +51,6 @@ void Object::Invalidate() {
   if (slot.object == this && slot.generation == handle_.generation) {
     slot.object = nullptr;
     r.free.push_back(handle_.index);
-    --r.live;
   }
   handle_.generation = 0;
 }
@@ -68,10 +65,6 @@ Object* Object::Resolve(ObjectHandle handle) {
   if (handle.index >= r.slots.size()) return nullptr;
   const Slot& slot = r.slots[handle.index];
   return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
-int Object::LiveCount() {
-  return GetRegistry().live;
 }
 
 }  // namespace Engine

@@ -27,7 +27,6 @@ class Object {
   bool IsAlive() const;
 
   static Object* Resolve(ObjectHandle handle);
-  static int LiveCount();
 
  protected:
   // From now on every handle to this object reads as null.

@@ -17,14 +17,14 @@ Routine::~Routine() {
 }
 
 bool RoutineHandle::IsDone() const {
-  const RoutineState* state = RoutineScheduler::Find(id_);
+  const RoutineState* state = RoutineScheduler::Find(scheduler_, id_);
   return state == nullptr || state->done;
 }
 
 void RoutineHandle::await_suspend(Routine::Handle awaiting) const {
   RoutineState* self = awaiting.promise().state;
   self->wait = WaitKind::Child;
-  RoutineScheduler::Find(id_)->waiter = self->id;
+  RoutineScheduler::Find(scheduler_, id_)->waiters.push_back(self->id);
 }
 
 }  // namespace Engine

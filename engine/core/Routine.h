@@ -5,10 +5,12 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
 class RoutineState;
+class RoutineScheduler;
 
 // A step sequence on the main thread, written as a C++20 coroutine:
 //   Routine Fade() { co_await Wait(0.5f); ...; co_await Until([&] { return ready; }); }
@@ -48,14 +50,15 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, EndOfFrame, 
 class RoutineState {
  public:
   std::uint64_t id = 0;
+  RoutineScheduler* scheduler = nullptr;
   Routine::Handle handle;
   WaitKind wait = WaitKind::None;
   int issuedFrame = 0;
   int issuedEndOfFrame = 0;
   double resumeAt = 0.0;
   std::function<bool()> until;
-  std::uint64_t waiter = 0;  // the routine that awaits this one, if any
-  bool childEnded = false;   // the awaited routine was stopped: go on in the next routine phase
+  std::vector<std::uint64_t> waiters;  // the routines that await this one
+  bool childEnded = false;             // the awaited routine was stopped: go on in the next routine phase
   bool running = false;
   bool stopped = false;
   bool done = false;
@@ -65,7 +68,7 @@ class RoutineState {
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  RoutineHandle(std::uint64_t id) : id_(id) {}
+  RoutineHandle(RoutineScheduler* scheduler, std::uint64_t id) : scheduler_(scheduler), id_(id) {}
   std::uint64_t Id() const { return id_; }
   // True when the routine has ended (or never ran).
   bool IsDone() const;
@@ -76,6 +79,7 @@ class RoutineHandle {
   void await_resume() const {}
 
  private:
+  RoutineScheduler* scheduler_ = nullptr;
   std::uint64_t id_ = 0;
 };
 

@@ -9,29 +9,37 @@
 
 namespace Engine {
 
-RoutineScheduler::RoutineScheduler() : previous_(active_) {
-  active_ = this;
+namespace {
+
+// Every scheduler alive; scenes may end in any order.
+std::vector<RoutineScheduler*>& Live() {
+  static std::vector<RoutineScheduler*> live;
+  return live;
+}
+
+}  // namespace
+
+RoutineScheduler::RoutineScheduler() {
+  Live().push_back(this);
 }
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_) {
     if (e.state->handle) e.state->handle.destroy();
   }
-  if (active_ == this) active_ = previous_;
+  std::erase(Live(), this);
 }
 
-RoutineState* RoutineScheduler::Find(std::uint64_t id) {
-  return active_ ? active_->Lookup(id) : nullptr;
-}
-
-int RoutineScheduler::EndOfFrameEpoch() {
-  return active_ ? active_->endOfFrameEpoch_ : 0;
+RoutineState* RoutineScheduler::Find(const RoutineScheduler* scheduler, std::uint64_t id) {
+  const auto& live = Live();
+  if (std::find(live.begin(), live.end(), scheduler) == live.end()) return nullptr;
+  return scheduler->Lookup(id);
 }
 
 void EndOfFrameAwaitable::await_suspend(Routine::Handle h) const {
   RoutineState& s = *h.promise().state;
   s.wait = WaitKind::EndOfFrame;
-  s.issuedEndOfFrame = RoutineScheduler::EndOfFrameEpoch();
+  s.issuedEndOfFrame = s.scheduler->endOfFrameEpoch_;
 }
 
 RoutineState* RoutineScheduler::Lookup(std::uint64_t id) const {
@@ -47,12 +55,13 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!handle) return {};
   auto state = std::make_unique<RoutineState>();
   state->id = nextId_++;
+  state->scheduler = this;
   state->handle = handle;
   handle.promise().state = state.get();
   RoutineState& s = *state;
   entries_.push_back({std::move(state), Ref<Component>(owner), &owner});
   Resume(s);
-  return RoutineHandle(s.id);
+  return RoutineHandle(this, s.id);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -81,15 +90,24 @@ bool RoutineScheduler::IsDue(RoutineState& s) {
       return laterFrame && Time::SinceStartAsDouble() + kTimeTolerance >= s.resumeAt;
     case WaitKind::RealSeconds:
       return laterFrame && Time::UnscaledSinceStartAsDouble() + kTimeTolerance >= s.resumeAt;
-    case WaitKind::Until:
+    case WaitKind::Until: {
       if (!laterFrame) return false;
+      // The condition may stop its own routine; it counts as running until it returns.
+      bool holds = false;
+      s.running = true;
       try {
-        return s.until();
+        holds = s.until();
       } catch (...) {
         Log::Exception(std::current_exception());
+        s.stopped = true;
+      }
+      s.running = false;
+      if (s.stopped) {
         Kill(s);
         return false;
       }
+      return holds;
+    }
     default:
       return false;
   }
@@ -144,9 +162,12 @@ void RoutineScheduler::Finish(RoutineState& s) {
   s.done = true;
   s.handle.destroy();
   s.handle = {};
-  // The awaiting routine goes on in the same frame, right after the one it waited for.
-  if (RoutineState* waiter = Lookup(s.waiter); waiter && !waiter->done && waiter->wait == WaitKind::Child) {
-    Resume(*waiter);
+  // The awaiting routines go on in the same frame, right after the one they waited for.
+  const std::vector<std::uint64_t> waiters = std::move(s.waiters);
+  for (std::uint64_t id : waiters) {
+    if (RoutineState* waiter = Lookup(id); waiter && !waiter->done && waiter->wait == WaitKind::Child) {
+      Resume(*waiter);
+    }
   }
 }
 
@@ -158,10 +179,13 @@ void RoutineScheduler::Kill(RoutineState& s) {
   s.done = true;
   if (s.handle) s.handle.destroy();
   s.handle = {};
-  // A routine that awaited this one is not left waiting for ever.
-  if (RoutineState* waiter = Lookup(s.waiter); waiter && !waiter->done && waiter->wait == WaitKind::Child) {
-    waiter->childEnded = true;
+  // The routines that awaited this one are not left waiting for ever.
+  for (std::uint64_t id : s.waiters) {
+    if (RoutineState* waiter = Lookup(id); waiter && !waiter->done && waiter->wait == WaitKind::Child) {
+      waiter->childEnded = true;
+    }
   }
+  s.waiters.clear();
 }
 
 void RoutineScheduler::Compact() {

@@ -16,6 +16,8 @@ class Component;
 // while running is freed once it next suspends, never under its own feet. Main thread only.
 class RoutineScheduler {
  public:
+  friend struct EndOfFrameAwaitable;
+
   RoutineScheduler();
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
@@ -31,9 +33,8 @@ class RoutineScheduler {
   // Resumes routines waiting for the end of this frame.
   void RunEndOfFrame();
 
-  // The scheduler of the scene that is running now (routines are looked up through it).
-  static RoutineState* Find(std::uint64_t id);
-  static int EndOfFrameEpoch();
+  // A routine of a scheduler that still exists, or null.
+  static RoutineState* Find(const RoutineScheduler* scheduler, std::uint64_t id);
 
  private:
   struct Entry {
@@ -53,8 +54,6 @@ class RoutineScheduler {
   std::uint64_t nextId_ = 1;
   int endOfFrameEpoch_ = 0;
   int depth_ = 0;
-  RoutineScheduler* previous_;
-  static inline RoutineScheduler* active_ = nullptr;
 };
 
 }  // namespace Engine

@@ -13,9 +13,10 @@ namespace Engine {
 
 namespace {
 
-Scene*& CurrentScene() {
-  static Scene* scene = nullptr;
-  return scene;
+// Every scene alive, oldest first; the newest is the current one, whatever order scenes end in.
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> scenes;
+  return scenes;
 }
 
 // Components of a subtree in scene order, then stably by execution order.
@@ -41,8 +42,8 @@ void Guarded(F&& f) {
 
 }  // namespace
 
-Scene::Scene() : previous_(CurrentScene()) {
-  CurrentScene() = this;
+Scene::Scene() {
+  LiveScenes().push_back(this);
   pauseToken_ = Application::PauseChanged().Add([this](bool paused) { SendPause(paused); });
   focusToken_ = Application::FocusChanged().Add([this](bool focused) { SendFocus(focused); });
 }
@@ -56,11 +57,11 @@ Scene::~Scene() {
   }
   DestroyObjects(all);
   services_.clear();
-  if (CurrentScene() == this) CurrentScene() = previous_;
+  std::erase(LiveScenes(), this);
 }
 
 Scene* Scene::Current() {
-  return CurrentScene();
+  return LiveScenes().empty() ? nullptr : LiveScenes().back();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -271,7 +272,11 @@ void Scene::DestroyObjects(const std::vector<SceneObject*>& objects) {
     if (c->live_) Disable(*c);
   }
   for (Component* c : list) {
-    if (c->created_) CallHook(*c, &Component::OnDestroy);
+    // A hook may have destroyed some of these already, through an ancestor: their end has run.
+    if (c->created_ && c->IsAlive()) {
+      c->created_ = false;
+      CallHook(*c, &Component::OnDestroy);
+    }
   }
   // Hooks may have added children or components: everything under the objects goes.
   for (SceneObject* object : objects) {
@@ -305,7 +310,10 @@ void Scene::DestroyImmediate(Component& component) {
   component.destroying_ = true;
   ++hookDepth_;
   if (component.live_) Disable(component);
-  if (component.created_) CallHook(component, &Component::OnDestroy);
+  if (component.created_) {
+    component.created_ = false;
+    CallHook(component, &Component::OnDestroy);
+  }
   routines_.StopAll(component);
   calls_.CancelAll(component);
   component.Invalidate();
@@ -334,7 +342,11 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent, int siblingIndex)
     Log::Error("Can't move '" + object.Name() + "' under itself or one of its children");
     return;
   }
-  if (parent && (parent->destroying_ || &parent->GetScene() != this)) return;
+  if (parent && (parent->destroying_ || &parent->GetScene() != this)) {
+    Log::Error("Can't move '" + object.Name() + "' under '" + parent->Name() +
+               "': it is being destroyed or belongs to another scene");
+    return;
+  }
   SceneObject* oldParent = object.parent_;
   std::unique_ptr<SceneObject> holder = Detach(object);
   auto& list = parent ? parent->children_ : roots_;

@@ -49,6 +49,23 @@ class Scene {
 
   void Tick();
 
+  // While a hold lives, destroyed objects keep their memory (their handles already read null), so code
+  // that walks raw pointers outside a frame, such as a layout or paint pass, never touches freed memory.
+  class ReleaseHold {
+   public:
+    explicit ReleaseHold(Scene& scene) : scene_(scene) { ++scene_.hookDepth_; }
+    ~ReleaseHold() {
+      --scene_.hookDepth_;
+      scene_.ReleaseBuried();
+    }
+    ReleaseHold(const ReleaseHold&) = delete;
+    ReleaseHold& operator=(const ReleaseHold&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+  [[nodiscard]] ReleaseHold HoldReleases() { return ReleaseHold(*this); }
+
   // Engine systems that run in fixed places of the frame.
   Event<>& TweenPhase() { return tweenPhase_; }
   Event<>& PaintPhase() { return paintPhase_; }
@@ -104,7 +121,6 @@ class Scene {
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Component*> ordered_;
   std::vector<Component*> phaseList_;
-  std::vector<Component*> changed_;
   bool orderDirty_ = true;
   int hookDepth_ = 0;
   int enableCount_ = 0;
@@ -114,7 +130,6 @@ class Scene {
   Event<> paintPhase_;
   Event<bool>::Token pauseToken_ = 0;
   Event<bool>::Token focusToken_ = 0;
-  Scene* previous_;
 };
 
 template <class T>

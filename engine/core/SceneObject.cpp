@@ -17,6 +17,8 @@ void SceneObject::SetActive(bool active) {
   if (destroying_) return;
   scene_->UpdateActiveInHierarchy(*this, parent_ ? parent_->activeInHierarchy_ : attached_);
   scene_->Refresh(*this);
+  // A child that comes or goes changes its parent's set of children, as a layout group sees it.
+  if (parent_) scene_->NotifyHierarchyChanged(*this, parent_, parent_);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {

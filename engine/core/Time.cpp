@@ -20,10 +20,6 @@ void Time::SetClock(std::shared_ptr<Clock> clock) {
   Reset();
 }
 
-const Clock& Time::GetClock() {
-  return *CurrentClock();
-}
-
 void Time::Reset() {
   start_ = lastFrame_ = CurrentClock()->Now();
   deltaTime_ = unscaledDeltaTime_ = time_ = unscaledTime_ = 0.0;

@@ -17,7 +17,6 @@ class Time {
  public:
   // Replaces the clock and starts time over from zero at the clock's current reading.
   static void SetClock(std::shared_ptr<Clock> clock);
-  static const Clock& GetClock();
   // Time zero is now; frame count and deltas back to zero, time scale 1.
   static void Reset();
   // Called by the scene at the start of each frame.

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
+
+namespace {
+
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+}
+
+}  // namespace
 
 CanvasUpdate::CanvasUpdate(Scene& scene) : scene_(scene) {
   paintToken_ = scene.PaintPhase().Add([this] { Run(); });
@@ -29,14 +43,17 @@ bool CanvasUpdate::IsPending(const RectTransform& layoutRoot) const {
 void CanvasUpdate::Run() {
   if (running_) return;
   running_ = true;
+  // Also runs outside a frame (the painter, ForceUpdateCanvases): keep destroyed objects' memory
+  // until the pass is over, and let no fault of one element stop the pass for all the others.
+  const Scene::ReleaseHold hold = scene_.HoldReleases();
   // Size changes can mark more layout; a few rounds settle any sane interface.
   for (int round = 0; round < 4; ++round) {
     PlaceRootCanvases();
-    std::vector<Ref<RectTransform>> batch;
-    batch.swap(pending_);
-    for (const Ref<RectTransform>& ref : batch) {
-      if (RectTransform* root = ref.Get(); root && root->Owner().ActiveInHierarchy())
-        LayoutRebuilder::Rebuild(*root);
+    batch_.clear();
+    batch_.swap(pending_);
+    for (const Ref<RectTransform>& ref : batch_) {
+      RectTransform* root = ref.Get();
+      if (root && root->Owner().ActiveInHierarchy()) Guarded([&] { LayoutRebuilder::Rebuild(*root); });
     }
     NotifySizeChanges();
     if (pending_.empty()) break;
@@ -45,7 +62,16 @@ void CanvasUpdate::Run() {
 }
 
 void CanvasUpdate::PlaceRootCanvases() {
-  for (Canvas* canvas : scene_.FindAll<Canvas>()) {
+  canvases_.clear();
+  for (const auto& root : scene_.Roots()) {
+    root->Visit(
+        [&](const SceneObject& o) {
+          if (auto* canvas = o.GetComponent<Canvas>()) canvases_.push_back(canvas);
+          return true;
+        },
+        Inactive::Exclude);
+  }
+  for (Canvas* canvas : canvases_) {
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->UpdateRootRect();
   }
 }
@@ -67,11 +93,12 @@ void CanvasUpdate::NotifySizeChanges() {
         Inactive::Exclude);
   }
   for (RectTransform* rect : changed_) {
-    Ref<RectTransform> alive(rect);
     for (UIBehaviour* behaviour : rect->Owner().GetComponents<UIBehaviour>()) {
-      if (alive && behaviour->IsActiveAndEnabled()) behaviour->OnRectTransformDimensionsChange();
+      if (rect->IsAlive() && behaviour->IsActiveAndEnabled()) {
+        Guarded([&] { behaviour->OnRectTransformDimensionsChange(); });
+      }
     }
-    if (alive) rect->DimensionsChanged().Raise();
+    if (rect->IsAlive()) Guarded([&] { rect->DimensionsChanged().Raise(); });
   }
 }
 

@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class Canvas;
 class Scene;
 class RectTransform;
 
@@ -31,6 +32,8 @@ class CanvasUpdate {
   Scene& scene_;
   std::vector<Ref<RectTransform>> pending_;
   std::vector<RectTransform*> changed_;
+  std::vector<Ref<RectTransform>> batch_;
+  std::vector<Canvas*> canvases_;
   Event<>::Token paintToken_;
   bool running_ = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputFieldCaret.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -279,6 +280,8 @@ InputFieldCaret* InputField::EnsureCaretGraphic() {
   SceneObject& object = GetScene().CreateObject(Owner().Name() + " Caret", textObject.Parent());
   object.SetSiblingIndex(textObject.GetTransform().GetSiblingIndex());
   object.AddComponent<RectTransform>();
+  // The caret lies over the text; a layout group around the text must not make room for it.
+  object.AddComponent<LayoutElement>().SetIgnoreLayout(true);
   InputFieldCaret& caret = object.AddComponent<InputFieldCaret>();
   caretGraphic_ = &caret;
   return &caret;

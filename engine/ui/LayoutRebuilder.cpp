@@ -52,8 +52,9 @@ bool HasActiveGroup(const SceneObject& object) {
   return !Active<ILayoutGroup>(object).empty();
 }
 
+// A root that only offers sizes has nobody to use them: no pass needed.
 bool IsController(const SceneObject& object) {
-  return !Active<ILayoutController>(object).empty() || !Active<ILayoutElement>(object).empty();
+  return !Active<ILayoutController>(object).empty();
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
-  if (RectTransform* root = LayoutRootOf(rect)) Rebuild(*root);
+  Rebuild(rect);
 }
 
 void LayoutRebuilder::Rebuild(RectTransform& root) {

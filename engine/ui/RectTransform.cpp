@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Engine {
 
 namespace {
@@ -93,9 +96,19 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
           toWorld.MultiplyPoint({r.XMax(), r.YMax(), 0}), toWorld.MultiplyPoint({r.XMax(), r.YMin(), 0})};
 }
 
+// The element's plane seen on the screen is a 2D affine map of its x and y; solving that map (rather
+// than inverting the full transform) keeps flat elements with a zero z scale hittable, and an element
+// squashed to a line or a point maps no screen point anywhere.
 Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) const {
-  const Vector3 local = WorldToLocalMatrix().MultiplyPoint({screenPoint.x, screenPoint.y, 0});
-  return {local.x, local.y};
+  const Matrix4x4 m = LocalToWorldMatrix();
+  const double a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];
+  const double det = a * d - b * c;
+  if (std::fabs(det) < 1e-12) {
+    return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+  }
+  const double x = screenPoint.x - m.m[0][3];
+  const double y = screenPoint.y - m.m[1][3];
+  return {static_cast<float>((d * x - b * y) / det), static_cast<float>((a * y - c * x) / det)};
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {

@@ -49,7 +49,8 @@ class RectTransform : public Transform {
   // The four corners in world space (screen pixels for an element under a canvas), in the order
   // bottom-left, top-left, top-right, bottom-right.
   std::array<Vector3, 4> GetWorldCorners() const;
-  // A screen point (pixels, y up) in the element's own coordinates.
+  // A screen point (pixels, y up) in the element's own coordinates; NaN for an element that has no
+  // area on the screen (scaled to zero, or seen edge-on).
   Vector2 ScreenToLocal(Vector2 screenPoint) const;
   bool ContainsScreenPoint(Vector2 screenPoint) const;
 

@@ -73,17 +73,23 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*eventData*/) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   RectTransform* content = content_.Get();
-  if (!IsActiveAndEnabled() || !content) return;
-  pointerStart_ = ViewRect()->ScreenToLocal(eventData.pressPosition);
+  const RectTransform* view = ViewRect();
+  if (!IsActiveAndEnabled() || !content || !view) return;
+  pointerStart_ = view->ScreenToLocal(eventData.pressPosition);
+  // A view with no area on the screen cannot be dragged.
+  if (!std::isfinite(pointerStart_.x) || !std::isfinite(pointerStart_.y)) return;
   contentStart_ = content->AnchoredPosition();
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
   RectTransform* content = content_.Get();
-  if (!dragging_ || !IsActiveAndEnabled() || !content) return;
+  const RectTransform* view = ViewRect();
+  if (!dragging_ || !IsActiveAndEnabled() || !content || !view) return;
+  const Vector2 pointer = view->ScreenToLocal(eventData.position);
+  if (!std::isfinite(pointer.x) || !std::isfinite(pointer.y)) return;
   const Bounds bounds = ComputeBounds();
-  Vector2 position = contentStart_ + (ViewRect()->ScreenToLocal(eventData.position) - pointerStart_);
+  Vector2 position = contentStart_ + (pointer - pointerStart_);
   const Vector2 offset = CalculateOffset(bounds, position - content->AnchoredPosition());
   position += offset;
   if (movementType_ == ScrollMovementType::Elastic) {
@@ -173,6 +179,15 @@ RectTransform* ScrollRect::ViewRect() const {
   return GetRectTransform();
 }
 
+// The content's corners in the view's space: through the local transforms between the two when the
+// content sits inside the view, so a view scaled to nothing (a panel popping in) never needs an inverse.
+Matrix4x4 ScrollRect::ContentToView(const RectTransform& view, const RectTransform& content) {
+  if (!content.IsChildOf(view)) return view.WorldToLocalMatrix() * content.LocalToWorldMatrix();
+  Matrix4x4 toView;
+  for (const Transform* t = &content; t && t != &view; t = t->Parent()) toView = t->LocalMatrix() * toView;
+  return toView;
+}
+
 ScrollRect::Bounds ScrollRect::ComputeBounds() const {
   Bounds bounds;
   const RectTransform* view = ViewRect();
@@ -181,10 +196,14 @@ ScrollRect::Bounds ScrollRect::ComputeBounds() const {
   bounds.view = {{area.XMin(), area.YMin()}, {area.XMax(), area.YMax()}};
   const RectTransform* content = content_.Get();
   if (!content) return bounds;
-  const Matrix4x4 toView = view->WorldToLocalMatrix();
+  const Matrix4x4 toView = ContentToView(*view, *content);
   Vector2 low{Mathf::Infinity, Mathf::Infinity};
   Vector2 high{-Mathf::Infinity, -Mathf::Infinity};
-  for (const Vector3& corner : content->GetWorldCorners()) {
+  const Rect contentArea = content->GetRect();
+  for (const Vector3& corner : {Vector3(contentArea.XMin(), contentArea.YMin(), 0),
+                                Vector3(contentArea.XMin(), contentArea.YMax(), 0),
+                                Vector3(contentArea.XMax(), contentArea.YMax(), 0),
+                                Vector3(contentArea.XMax(), contentArea.YMin(), 0)}) {
     const Vector3 p = toView.MultiplyPoint(corner);
     low = {std::min(low.x, p.x), std::min(low.y, p.y)};
     high = {std::max(high.x, p.x), std::max(high.y, p.y)};

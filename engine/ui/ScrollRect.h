@@ -94,6 +94,7 @@ class ScrollRect : public UIBehaviour,
 
   RectTransform* ViewRect() const;
   Bounds ComputeBounds() const;
+  static Matrix4x4 ContentToView(const RectTransform& view, const RectTransform& content);
   // How far the content, moved by `delta`, must move back to lie within the view.
   Vector2 CalculateOffset(const Bounds& bounds, Vector2 delta) const;
   void SetContentAnchoredPosition(Vector2 position);

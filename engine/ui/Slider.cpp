@@ -1,5 +1,7 @@
 #include "engine/ui/Slider.h"
 
+#include <cmath>
+
 #include "engine/core/Mathf.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -70,6 +72,7 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
   RectTransform* handle = handleRect_.Get();
   if (handle && handle->Parent() == Track() && handle->ContainsScreenPoint(eventData.pressPosition)) {
     offset_ = handle->ScreenToLocal(eventData.pressPosition);
+    if (!std::isfinite(offset_.x) || !std::isfinite(offset_.y)) offset_ = Vector2::Zero;
   } else {
     UpdateDrag(eventData.pressPosition);
   }
@@ -131,6 +134,7 @@ void Slider::UpdateDrag(Vector2 screenPoint) {
   const float length = axis == 0 ? area.width : area.height;
   if (length <= 0.0f) return;
   Vector2 local = track->ScreenToLocal(screenPoint) - offset_;
+  if (!std::isfinite(local.x) || !std::isfinite(local.y)) return;  // the track has no area on screen
   local -= Vector2(area.x, area.y);
   const float share = Mathf::Clamp01(At(local, axis) / length);
   SetNormalizedValue(Reversed() ? 1.0f - share : share);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace Engine {
 
 namespace {
 
-float ToUnits(int pango) {
+// Positions along a line are summed in 64 bits: a long line of wide cells exceeds Pango's int range.
+float ToUnits(std::int64_t pango) {
   return TextParagraph::ToUnits(pango);
 }
 
@@ -227,7 +229,7 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
   for (std::size_t l = 0; l < shown; ++l) {
     const float baseline = top - TextParagraph::LineOffset(lines, l, spacing) - lines[l].ascent;
     const std::size_t firstCell = glyphs_->cells.size();
-    int lineX = 0;
+    std::int64_t lineX = 0;
     for (GSList* r = lines[l].line->runs; r; r = r->next) {
       auto* run = static_cast<PangoGlyphItem*>(r->data);
       PangoGlyphString* glyphs = run->glyphs;
@@ -235,7 +237,7 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
       const bool shaped = IsShapeItem(run->item);
       const int fontIndex = font ? glyphs_->FontIndex(font) : -1;
       const FontMetrics& metrics = glyphs_->MetricsFor(font);
-      std::vector<int> advance(static_cast<std::size_t>(glyphs->num_glyphs) + 1, 0);
+      std::vector<std::int64_t> advance(static_cast<std::size_t>(glyphs->num_glyphs) + 1, 0);
       for (int g = 0; g < glyphs->num_glyphs; ++g)
         advance[static_cast<std::size_t>(g) + 1] =
             advance[static_cast<std::size_t>(g)] + glyphs->glyphs[g].geometry.width;
@@ -273,7 +275,7 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
                       &run->item->analysis, own);
           int width = 0;
           for (int g = 0; g < own->num_glyphs; ++g) width += own->glyphs[g].geometry.width;
-          int x =
+          std::int64_t x =
               (advance[static_cast<std::size_t>(high)] - advance[static_cast<std::size_t>(low)] - width) / 2;
           for (int g = 0; g < own->num_glyphs; ++g) {
             const PangoGlyphInfo& info = own->glyphs[g];
@@ -292,7 +294,8 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
             if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
               cell.missing = true;
             } else if (info.glyph != PANGO_GLYPH_EMPTY) {
-              const int x = advance[static_cast<std::size_t>(g)] - advance[static_cast<std::size_t>(low)];
+              const std::int64_t x =
+                  advance[static_cast<std::size_t>(g)] - advance[static_cast<std::size_t>(low)];
               cell.glyphs.push_back(
                   {info.glyph, ToUnits(x + info.geometry.x_offset), ToUnits(info.geometry.y_offset)});
             }

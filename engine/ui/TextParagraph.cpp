@@ -10,6 +10,9 @@ namespace {
 constexpr float kMinFontSize = 1.0f;
 constexpr float kMaxFontSize = 2048.0f;
 constexpr float kMaxExtent = 1.0e6f;  // keeps canvas units inside Pango's integer range
+// A monospace cell wider than any screen is a mistake in the markup; kept small enough that a whole
+// line of such cells still adds up inside Pango's integer range.
+constexpr float kMaxCell = 2048.0f;
 
 struct FontDescriptionRelease {
   void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
@@ -109,7 +112,7 @@ TextParagraph::TextParagraph(std::string_view text, const TextSettings& settings
       PangoFontMetrics* metrics =
           pango_context_get_metrics(context, Describe(settings.font, style).get(), nullptr);
       const int ascent = pango_font_metrics_get_ascent(metrics);
-      const PangoRectangle cell{0, -ascent, ToPango(style.monospace),
+      const PangoRectangle cell{0, -ascent, ToPango(std::min(style.monospace, kMaxCell)),
                                 ascent + pango_font_metrics_get_descent(metrics)};
       pango_font_metrics_unref(metrics);
       AddAttribute(attributes, pango_attr_shape_new(&cell, &cell), start, end);

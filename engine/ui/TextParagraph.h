@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ class TextParagraph {
   static float LineOffset(const std::vector<Line>& lines, std::size_t index, float spacing);
   static float StackHeight(const std::vector<Line>& lines, std::size_t count, float spacing);
 
-  static float ToUnits(int pango) { return static_cast<float>(pango) / PANGO_SCALE; }
+  static float ToUnits(std::int64_t pango) { return static_cast<float>(pango) / PANGO_SCALE; }
   static int ToPango(float units);
   static float ClampSize(float size);
 

@@ -71,9 +71,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
   std::string orientation;
   std::string platform;
   app.add_flag("--headless", options.headless, "Paint off-screen on a stepped clock; no window");
-  app.add_option("--frames", options.frames, "Stop after N frames")
+  app.add_option("--frames", options.frames, "Stop after N frames (0: run until the app quits)")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file")->type_name("FILE");
   app.add_option("--data-dir", options.dataDirectory, "Keep the stored preferences in DIR")->type_name("DIR");
   app.add_option("--bundle-id", options.bundleId, "The app's bundle identifier")

@@ -16,6 +16,7 @@ class Probe : public Engine::Component {
   std::function<void()> onUpdate;
   std::function<void()> onEnable;
   std::function<void()> onFirstFrame;
+  std::function<void()> onDisable;
 
  protected:
   void OnCreate() override { Note("Create"); }
@@ -32,7 +33,10 @@ class Probe : public Engine::Component {
     if (onUpdate) onUpdate();
   }
   void OnLateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("Disable"); }
+  void OnDisable() override {
+    Note("Disable");
+    if (onDisable) onDisable();
+  }
   void OnDestroy() override { Note("Destroy"); }
   void OnPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
   void OnTransformChildrenChanged() override { Note("Children"); }

@@ -46,4 +46,23 @@ TEST(AsyncOp, AFaultIsKeptAndTheFirstCompletionWins) {
   EXPECT_THROW(std::rethrow_exception(op.Fault()), std::runtime_error);
 }
 
+TEST(AsyncOp, AFailingContinuationLeavesTheOthersAndANullFaultStillFails) {
+  Testing::TestScene test;
+  Engine::AsyncOp<> op;
+  int heard = 0;
+  op.Then([](const Engine::AsyncOp<>&) { throw std::runtime_error("listener fault"); });
+  op.Then([&](const Engine::AsyncOp<>&) { ++heard; });
+  op.Complete();
+  test.Step();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(test.Log().Lines(Engine::LogLevel::Exception).size(), 1u);
+
+  Engine::AsyncOp<int> failed;
+  failed.Fail(nullptr);
+  test.Step();
+  EXPECT_TRUE(failed.IsDone());
+  EXPECT_FALSE(failed.Succeeded());
+  EXPECT_NE(failed.Fault(), nullptr);
+}
+
 }  // namespace

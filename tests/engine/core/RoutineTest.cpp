@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ManualClock.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/Waits.h"
 #include "tests/support/TestScene.h"
 
@@ -68,6 +71,21 @@ class Runner : public Engine::Component {
   Routine Realtime() {
     co_await Engine::WaitRealtime(1.0f);
     Note("real");
+  }
+
+  Routine ConditionThatStopsItsRoutine() {
+    int tests = 0;
+    co_await Engine::Until([&] {
+      if (++tests < 2) return false;
+      StopAllRoutines();
+      return true;
+    });
+    Note("never");
+  }
+
+  Routine AwaitChild(Engine::RoutineHandle child, std::string name) {
+    co_await child;
+    Note(name);
   }
 
   Routine Scaled() {
@@ -163,6 +181,39 @@ TEST_F(RoutineTest, ScaledWaitsFollowTheTimeScaleAndRealtimeWaitsDoNot) {
   runner.StartRoutine(runner.Scaled());
   test.Step(60);
   EXPECT_EQ(runner.steps, (std::vector<std::string>{"real@31", "scaled@61"}));
+}
+
+TEST_F(RoutineTest, AConditionThatStopsItsOwnRoutineEndsItSafely) {
+  test.Step();
+  runner.StartRoutine(runner.ConditionThatStopsItsRoutine());
+  test.Step(3);
+  EXPECT_TRUE(runner.steps.empty());
+  EXPECT_EQ(test.Scene().Routines().CountOf(runner), 0);
+}
+
+TEST_F(RoutineTest, EveryRoutineAwaitingOneChildGoesOn) {
+  test.Step();
+  Engine::RoutineHandle child = runner.StartRoutine(runner.Child());
+  runner.StartRoutine(runner.AwaitChild(child, "first"));
+  runner.StartRoutine(runner.AwaitChild(child, "second"));
+  test.Step();
+  EXPECT_EQ(runner.steps, (std::vector<std::string>{"child start@1", "child end@2", "first@2", "second@2"}));
+}
+
+TEST(RoutineScenes, ScenesEndingInAnyOrderLeaveTheCurrentSceneValid) {
+  auto clock = std::make_shared<Engine::ManualClock>();
+  Engine::Time::SetClock(clock);
+  auto first = std::make_unique<Engine::Scene>();
+  auto second = std::make_unique<Engine::Scene>();
+  Runner& runner = second->CreateObject("runner").AddComponent<Runner>();
+  Engine::RoutineHandle handle = runner.StartRoutine(runner.Forever("x"));
+  first.reset();
+  EXPECT_EQ(Engine::Scene::Current(), second.get());
+  EXPECT_FALSE(handle.IsDone());
+  second.reset();
+  EXPECT_EQ(Engine::Scene::Current(), nullptr);
+  EXPECT_TRUE(handle.IsDone());
+  Engine::Time::SetClock(std::make_shared<Engine::SystemClock>());
 }
 
 TEST_F(RoutineTest, InactiveComponentCannotStartARoutine) {

@@ -127,6 +127,16 @@ const LifecycleCase kCases[] = {
        t.Step();
      },
      {"A:Update", "A:Disable", "A:Destroy"}},
+    {"DestroyHookThatDestroysTheParentRunsOnce",
+     [](Testing::TestScene& t, Journal& j) {
+       SceneObject& parent = t.Create("parent");
+       SceneObject& child = t.Create("child", &parent);
+       Probe& probe = child.AddComponent<Probe>(j, "C");
+       probe.onDisable = [&] { Engine::DestroyImmediate(parent); };
+       j.clear();
+       Engine::DestroyImmediate(child);
+     },
+     {"C:Disable", "C:Destroy"}},
     {"NeverActivatedObjectIsDestroyedWithoutHooks",
      [](Testing::TestScene& t, Journal& j) {
        SceneObject& o = t.Create("o");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Screen.h"
@@ -144,6 +146,90 @@ TEST_F(RectTransformTest, LayoutRunsFromTheRootChildrenFirstForSizesParentsFirst
   Engine::Canvas::ForceUpdateCanvases();
   Engine::Canvas::ForceUpdateCanvases();
   EXPECT_EQ(outer.sizeChanges, before + 1);
+}
+
+}  // namespace
+
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace {
+
+// Throws from its size-change hook the first time, or destroys another object there.
+class Troublemaker : public Engine::UIBehaviour {
+ public:
+  bool throwOnce = false;
+  Engine::SceneObject* victim = nullptr;
+
+ protected:
+  void OnRectTransformDimensionsChange() override {
+    if (victim) Engine::DestroyImmediate(*std::exchange(victim, nullptr));
+    if (std::exchange(throwOnce, false)) throw std::runtime_error("size hook fault");
+  }
+};
+
+class CanvasUpdateTest : public RectTransformTest {
+ protected:
+  Engine::SceneObject& MakeCanvas() {
+    Engine::SceneObject& canvas = test.Create("canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Engine::Canvas>();
+    return canvas;
+  }
+};
+
+TEST_F(CanvasUpdateTest, AFaultInOneElementLeavesTheLayoutPassWorking) {
+  Engine::Screen::SetSize(1080, 1920);
+  Engine::SceneObject& canvas = MakeCanvas();
+  Element("bad", &canvas).Owner().AddComponent<Troublemaker>().throwOnce = true;
+  test.Step();
+  EXPECT_EQ(test.Log().Lines(Engine::LogLevel::Exception).size(), 1u);
+  Engine::Screen::SetSize(540, 960);
+  test.Step();
+  EXPECT_EQ(canvas.GetComponent<RectTransform>()->LocalScale(), Vector3(0.5f, 0.5f, 0.5f));
+  Engine::Screen::Reset();
+}
+
+TEST_F(CanvasUpdateTest, AnElementDestroyedByAnotherOnesSizeHookIsSkipped) {
+  Engine::SceneObject& canvas = MakeCanvas();
+  Engine::SceneObject& first = Element("first", &canvas).Owner();
+  Engine::SceneObject& second = Element("second", &canvas).Owner();
+  second.AddComponent<Troublemaker>();
+  first.AddComponent<Troublemaker>().victim = &second;
+  Engine::Canvas::ForceUpdateCanvases();  // outside a frame: memory would be freed at once
+  EXPECT_EQ(canvas.ChildCount(), 1);
+}
+
+TEST_F(RectTransformTest, AnElementScaledToNothingCatchesNoPointButAFlatOneDoes) {
+  RectTransform& button = Element("button", nullptr);
+  button.SetAnchoredPosition({400, 800});
+  button.SetSizeDelta({200, 200});
+  button.SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(button.ContainsScreenPoint({30, 30}));
+  EXPECT_FALSE(button.ContainsScreenPoint({400, 800}));
+  button.SetLocalScale({1, 1, 0});
+  EXPECT_TRUE(button.ContainsScreenPoint({400, 800}));
+}
+
+TEST_F(CanvasUpdateTest, HidingAPlainChildOfALayoutGroupClosesTheGap) {
+  Engine::SceneObject& canvas = MakeCanvas();
+  RectTransform& column = Element("column", &canvas);
+  column.SetSizeDelta({100, 300});
+  auto& group = column.Owner().AddComponent<Engine::VerticalLayoutGroup>();
+  group.SetChildForceExpandHeight(false);
+  group.SetChildControlHeight(false);
+  std::vector<RectTransform*> rows;
+  for (const char* name : {"a", "b", "c"}) {
+    rows.push_back(&Element(name, &column.Owner()));
+    rows.back()->SetSizeDelta({100, 100});
+  }
+  Engine::Canvas::ForceUpdateCanvases();
+  const float thirdBefore = rows[2]->AnchoredPosition().y;
+  rows[1]->Owner().SetActive(false);
+  Engine::Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(rows[2]->AnchoredPosition().y, thirdBefore + 100.0f);
+  rows[1]->Owner().SetActive(true);
+  Engine::Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(rows[2]->AnchoredPosition().y, thirdBefore);
 }
 
 }  // namespace
