@@ -208,6 +208,8 @@ void SdlWindow::HandleWindowEvent(const SDL_Event& event) {
       Engine::Application::FocusChanged().Raise(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A button released outside the window never reports its release: let go of it here.
+      if (Engine::Input::GetPointer()) Engine::Input::SetPointerPressed(false);
       Engine::Application::FocusChanged().Raise(false);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:

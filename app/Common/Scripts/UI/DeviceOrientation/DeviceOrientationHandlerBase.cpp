@@ -7,8 +7,11 @@
 namespace Common::Scripts::UI {
 
 void DeviceOrientationHandlerBase::OnCreate() {
-  _deviceOrientationManager =
-      GetScene().Find<Common::Scripts::UI::DeviceOrientationManager>(Engine::Inactive::Include);
+  // Shared by all handlers: a handler made where no manager exists must not cut the others off.
+  if (!_deviceOrientationManager) {
+    _deviceOrientationManager =
+        GetScene().Find<Common::Scripts::UI::DeviceOrientationManager>(Engine::Inactive::Include);
+  }
   auto* manager = DeviceOrientationManager();
   if (!manager) {
     // Without a manager there is no orientation to follow; the element keeps the layout it has.
