@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Waits.h"
 
@@ -87,13 +87,7 @@ class AsyncOp {
       AsyncOp op(state);
       auto continuations = std::move(state->continuations);
       // One failing continuation must not keep the others from hearing of the completion.
-      for (auto& c : continuations) {
-        try {
-          c(op);
-        } catch (...) {
-          Log::Exception(std::current_exception());
-        }
-      }
+      for (auto& c : continuations) Guarded([&] { c(op); });
     });
   }
 

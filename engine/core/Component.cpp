@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -73,11 +74,7 @@ void Component::CallInvocable(std::string_view name) {
     Log::Error("Trying to Invoke method: " + Name() + "." + std::string(name) + " couldn't be called.");
     return;
   }
-  try {
-    it->second();
-  } catch (...) {
-    Log::Exception(std::current_exception());
-  }
+  Guarded(it->second);
 }
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 
 namespace Engine {
 
@@ -38,13 +38,7 @@ void MainThreadQueue::Drain() {
     std::lock_guard lock(q.mutex);
     batch.swap(q.work);
   }
-  for (auto& work : batch) {
-    try {
-      work();
-    } catch (...) {
-      Log::Exception(std::current_exception());
-    }
-  }
+  for (auto& work : batch) Guarded(work);
   batch.clear();
 }
 

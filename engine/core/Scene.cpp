@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -29,15 +30,6 @@ std::vector<Component*> CollectOrdered(const SceneObject& root) {
   std::stable_sort(list.begin(), list.end(),
                    [](Component* a, Component* b) { return a->Order() < b->Order(); });
   return list;
-}
-
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Log::Exception(std::current_exception());
-  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -114,12 +115,7 @@ void Tweens::Step() {
   for (std::size_t i = 0; i < count; ++i) {
     Tween& tween = *tweens_[i];
     if (!tween.IsActive() || tween.startFrame_ == frame) continue;
-    try {
-      tween.Advance();
-    } catch (...) {
-      Log::Exception(std::current_exception());
-      tween.Kill();
-    }
+    if (!Guarded([&] { tween.Advance(); })) tween.Kill();
   }
   std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t->IsActive(); });
   stepping_ = false;

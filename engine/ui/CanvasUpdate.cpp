@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -9,19 +10,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
-
-namespace {
-
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Log::Exception(std::current_exception());
-  }
-}
-
-}  // namespace
 
 CanvasUpdate::CanvasUpdate(Scene& scene) : scene_(scene) {
   paintToken_ = scene.PaintPhase().Add([this] { Run(); });

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/PointerEventData.h"
@@ -72,11 +72,7 @@ bool ExecuteEvents::Execute(SceneObject* target, PointerEventData& eventData) {
   for (const Ref<Component>& ref : handlers) {
     Component* component = ref.Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
-    try {
-      Call(*dynamic_cast<Handler*>(component), eventData);
-    } catch (...) {
-      Log::Exception(std::current_exception());
-    }
+    Guarded([&] { Call(*dynamic_cast<Handler*>(component), eventData); });
   }
   return !handlers.empty();
 }
