@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/camera/CameraSelection.h"
+
 namespace Platform {
 
 namespace {
@@ -92,6 +94,14 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
       ->type_name("NAME")
       ->check([](const std::string& text) {
         return ParseOrientation(text) ? std::string() : "expected one of " + OrientationNames();
+      });
+  app.add_option("--camera", options.camera,
+                 "The camera: " + std::string(CameraSelection::Forms()) +
+                     " (default: the first webcam, else synthetic)")
+      ->type_name("SOURCE")
+      ->check([](const std::string& text) {
+        std::string error;
+        return CameraSelection::Parse(text, &error) ? std::string() : error;
       });
 
   std::vector<const char*> argv{"solvey"};

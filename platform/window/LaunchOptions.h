@@ -20,6 +20,8 @@ struct LaunchOptions {
   int width = 540;
   int height = 960;
   std::optional<Engine::DeviceOrientation> orientation;  // empty: from the window's shape
+  // A camera source in the form CameraSelection::Parse reads; empty: the automatic default.
+  std::string camera;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.
