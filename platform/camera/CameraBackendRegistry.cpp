@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/camera/file/FileCameraBackend.h"
 #include "platform/camera/v4l2/V4l2Backend.h"
 
 namespace Platform {
@@ -22,7 +23,9 @@ struct Entries {
 // The package's own sources are listed here rather than by static objects in their files: the layers
 // are static libraries, and a file nothing refers to would be left out of the app.
 Entries& GetEntries() {
-  static Entries entries{{}, {{"v4l2", {&V4l2Backend::Create, &V4l2Backend::Discover}}}};
+  static Entries entries{
+      {},
+      {{"v4l2", {&V4l2Backend::Create, &V4l2Backend::Discover}}, {"file", {&FileCameraBackend::Create, {}}}}};
   return entries;
 }
 
