@@ -3,27 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Taps.h"
+
 namespace Engine {
 
 namespace {
 
-// Bilinear taps along one axis: the texel before the sample point, the one after and the weight of
-// the second. NaN counts as the first texel.
-struct Taps {
-  int first;
-  int second;
-  float weight;
-};
-
-Taps LinearTaps(float position, int size) {
-  const float last = static_cast<float>(size - 1);
-  const float s = position > 0.0f ? (position < last ? position : last) : 0.0f;
-  const int first = static_cast<int>(s);
-  return {first, std::min(first + 1, size - 1), s - static_cast<float>(first)};
-}
-
-int NearestTap(float position, int size) {
-  return position > 0.0f ? (position < static_cast<float>(size) ? static_cast<int>(position) : size - 1) : 0;
+// The four texels around a sample point, blended down the column first, then along the row.
+void Bilinear(const PixelView& src, const Taps& tx, const Taps& ty, float* out) {
+  float t00[4], t01[4], t10[4], t11[4];
+  ReferenceKernels::Texel(src, tx.first, ty.first, t00);
+  ReferenceKernels::Texel(src, tx.first, ty.second, t01);
+  ReferenceKernels::Texel(src, tx.second, ty.first, t10);
+  ReferenceKernels::Texel(src, tx.second, ty.second, t11);
+  for (int c = 0; c < 4; ++c) {
+    const float c0 = t00[c] + (t01[c] - t00[c]) * ty.weight;
+    const float c1 = t10[c] + (t11[c] - t10[c]) * ty.weight;
+    out[c] = c0 + (c1 - c0) * tx.weight;
+  }
 }
 
 void Store(const float (&rgba)[4], const MutablePixelView& dst, int x, int y) {
@@ -147,16 +144,7 @@ void ReferenceKernels::BilinearPoints(const PixelView& src, const float* u, cons
   for (int i = 0; i < count; ++i) {
     const Taps tx = LinearTaps(u[i] * static_cast<float>(src.width) - 0.5f, src.width);
     const Taps ty = LinearTaps((1.0f - v[i]) * static_cast<float>(src.height) - 0.5f, src.height);
-    float t00[4], t01[4], t10[4], t11[4];
-    Texel(src, tx.first, ty.first, t00);
-    Texel(src, tx.first, ty.second, t01);
-    Texel(src, tx.second, ty.first, t10);
-    Texel(src, tx.second, ty.second, t11);
-    for (int c = 0; c < 4; ++c) {
-      const float c0 = t00[c] + (t01[c] - t00[c]) * ty.weight;
-      const float c1 = t10[c] + (t11[c] - t10[c]) * ty.weight;
-      dst[i * 4 + c] = c0 + (c1 - c0) * tx.weight;
-    }
+    Bilinear(src, tx, ty, dst + i * 4);
   }
 }
 
@@ -204,16 +192,7 @@ void ReferenceKernels::Blit(const PixelView& src, const MutablePixelView& dst) {
       } else {
         const float u = u0 + static_cast<float>(x) * du;
         const Taps tx = LinearTaps(u * static_cast<float>(src.width) - 0.5f, src.width);
-        float t00[4], t01[4], t10[4], t11[4];
-        Texel(src, tx.first, ty.first, t00);
-        Texel(src, tx.first, ty.second, t01);
-        Texel(src, tx.second, ty.first, t10);
-        Texel(src, tx.second, ty.second, t11);
-        for (int c = 0; c < 4; ++c) {
-          const float c0 = t00[c] + (t01[c] - t00[c]) * ty.weight;
-          const float c1 = t10[c] + (t11[c] - t10[c]) * ty.weight;
-          out[c] = c0 + (c1 - c0) * tx.weight;
-        }
+        Bilinear(src, tx, ty, out);
       }
       Store(out, dst, x, y);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/PixelKernels.h"
+#include "engine/render/Taps.h"
 
 namespace Engine {
 
@@ -33,23 +34,6 @@ template <class T>
 T* Grow(std::vector<T>& buffer, std::size_t count) {
   if (buffer.size() < count) buffer.resize(count);
   return buffer.data();
-}
-
-struct Taps {
-  int first;
-  int second;
-  float weight;
-};
-
-Taps LinearTaps(float position, int size) {
-  const float last = static_cast<float>(size - 1);
-  const float s = position > 0.0f ? (position < last ? position : last) : 0.0f;
-  const int first = static_cast<int>(s);
-  return {first, std::min(first + 1, size - 1), s - static_cast<float>(first)};
-}
-
-int NearestTap(float position, int size) {
-  return position > 0.0f ? (position < static_cast<float>(size) ? static_cast<int>(position) : size - 1) : 0;
 }
 
 const float* AsFloats(const std::uint8_t* bytes) {
