@@ -112,6 +112,7 @@ Engine::AsyncOp<> CameraManager::BeginStart(int device) {
 
 Engine::AsyncOp<> CameraManager::StopRunning() {
   ++generation_;
+  waitingForReturn_ = false;
   startInFlight_ = false;
   running_ = false;
   active_ = nullptr;
@@ -194,6 +195,10 @@ void CameraManager::TakeFrame() {
     texture_ = std::make_unique<Engine::Texture2D>(image.width, image.height);
   }
   texture_->SetRgba(frame->rgba);
+  if (waitingForReturn_) {
+    waitingForReturn_ = false;
+    Engine::Log::Info("[CameraManager] The camera is back (" + backend_->Describe() + ")");
+  }
   frame_ = frame;
   image_ = image;
   onFrameReady_.Raise();
@@ -201,7 +206,7 @@ void CameraManager::TakeFrame() {
 
 void CameraManager::HandleLoss(const std::string& reason) {
   Engine::Log::Error("[CameraManager] Lost the camera (" + backend_->Describe() + "): " + reason);
-  StopRunning();
+  waitingForReturn_ = true;
   onDeviceLost_.Raise(reason);
 }
 

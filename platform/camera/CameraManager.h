@@ -22,7 +22,8 @@ namespace Platform {
 // kept and updated in place; replaced only when the frame size changes) in this component's update,
 // and OnFrameReady is raised once for it there. Starting and stopping complete later on the main
 // thread. The app's own camera component stops and restarts the camera on pause, so this one does
-// not. A lost device is logged once and reported by OnDeviceLost; the manager then stops.
+// not. A lost device is logged once and reported by OnDeviceLost; the manager goes on running, the last
+// picture stays, and frames resume when the source brings the device back (a webcam plugged in again).
 class CameraManager : public Engine::Component {
  public:
   // Before the components that read the frame in the same update.
@@ -50,7 +51,8 @@ class CameraManager : public Engine::Component {
   bool IsRunning() const { return running_; }
 
   Engine::Event<>& OnFrameReady() { return onFrameReady_; }
-  // The reason, raised once when the running device vanished.
+  // The reason, raised once when the running device vanished. The device stays the active one: what
+  // is set on it while it is gone applies when it is back.
   Engine::Event<const std::string&>& OnDeviceLost() { return onDeviceLost_; }
 
   // The latest frame's record; frameIndex -1 before the first frame.
@@ -101,7 +103,8 @@ class CameraManager : public Engine::Component {
   // The app's start: carried on across a stop until a camera runs.
   std::optional<Engine::AsyncOp<>> pendingStart_;
   bool startInFlight_ = false;
-  std::uint64_t generation_ = 0;  // bumped by every start, switch and stop: stale completions are ignored
+  bool waitingForReturn_ = false;  // lost while running; the next frame means it is back
+  std::uint64_t generation_ = 0;   // bumped by every start, switch and stop: stale completions are ignored
 
   CameraImage image_;
   const CameraFrame* frame_ = nullptr;

@@ -141,8 +141,9 @@ TEST(CameraManagerTest, AVanishedCameraIsReportedOnceAndTheAppKeepsTicking) {
 
   rig.scene.Step(40);
   ASSERT_EQ(lost, std::vector<std::string>{"the synthetic camera was disconnected"});
-  EXPECT_FALSE(rig.manager->IsRunning());
-  EXPECT_EQ(rig.manager->ActiveDevice(), nullptr);
+  // Still running, waiting for the device to come back.
+  EXPECT_TRUE(rig.manager->IsRunning());
+  EXPECT_NE(rig.manager->ActiveDevice(), nullptr);
   const std::vector<std::string> errors = rig.scene.Log().Lines(Engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(
@@ -157,6 +158,7 @@ TEST(CameraManagerTest, AVanishedCameraIsReportedOnceAndTheAppKeepsTicking) {
   // The last picture stays on show.
   EXPECT_NE(rig.manager->CameraTexture(), nullptr);
 
+  rig.manager->StopRunning();
   const Engine::AsyncOp<> restart = rig.manager->StartRunning();
   rig.scene.Step(30);
   ASSERT_TRUE(restart.IsDone());

@@ -12,9 +12,12 @@
 #include "engine/core/CaptureLogSink.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/render/Texture2D.h"
 #include "platform/camera/CameraBackendRegistry.h"
+#include "platform/camera/CameraManager.h"
 #include "platform/camera/v4l2/V4l2Backend.h"
 #include "tests/platform/camera/v4l2/FakeV4l2Device.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -191,6 +194,43 @@ TEST_F(V4l2BackendTest, DeviceThatVanishesIsReportedOnceAndReopenedWhenBack) {
   EXPECT_EQ(device->Held(V4L2_CID_EXPOSURE_ABSOLUTE), 100);
   EXPECT_EQ(WarningsWith("has gone"), 1);
   EXPECT_TRUE(log->Contains("[Camera] Fake Webcam (/dev/video0) is back at /dev/video0"));
+}
+
+// Unplugged and plugged in again while the app runs: reported once, and the picture comes back
+// without the app doing anything.
+TEST_F(V4l2BackendTest, TheCameraManagerShowsTheCameraAgainWhenItIsBack) {
+  Create();
+  Testing::TestScene scene;
+  auto& manager = scene.Create("Camera").AddComponent<Platform::CameraManager>();
+  manager.SetBackend(std::move(backend));
+  int lost = 0;
+  manager.OnDeviceLost().Add([&](const std::string&) { ++lost; });
+  const auto stepUntil = [&](const std::function<bool()>& done) {
+    return Eventually([&] {
+      scene.Step();
+      return done();
+    });
+  };
+  const Engine::AsyncOp<> start = manager.StartRunning();
+  ASSERT_TRUE(Push(120));
+  ASSERT_TRUE(stepUntil([&] { return start.IsDone() && manager.CurrentImage().frameIndex >= 0; }));
+
+  device->Vanish();
+  ASSERT_TRUE(stepUntil([&] { return lost == 1; }));
+  EXPECT_TRUE(manager.IsRunning());
+  device->Return();
+  ASSERT_TRUE(stepUntil([&] { return device->Streaming(); }));
+  ASSERT_TRUE(Push(60));
+  const auto back = [&] {
+    for (const std::string& line : scene.Log().Lines(Engine::LogLevel::Info)) {
+      if (line.rfind("[CameraManager] The camera is back", 0) == 0) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(stepUntil(back));
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(scene.Log().Lines(Engine::LogLevel::Error).size(), 1u);
+  EXPECT_LE(std::abs(manager.CameraTexture()->Rgba()[0] - Red(60)), 2);
 }
 
 TEST_F(V4l2BackendTest, StartFailsWhileTheDeviceIsGone) {
