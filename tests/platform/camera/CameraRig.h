@@ -33,8 +33,10 @@ class CameraRig {
   }
 
   // The mean display value of the latest frame over all channels, 0 to 255.
-  double Brightness() const {
-    const Engine::Texture2D* texture = manager->CameraTexture();
+  double Brightness() const { return MeanBrightness(manager->CameraTexture()); }
+
+  // The mean display value of a picture over its colour channels, 0 to 255.
+  static double MeanBrightness(const Engine::Texture2D* texture) {
     EXPECT_NE(texture, nullptr);
     if (!texture) return 0.0;
     double sum = 0.0;
