@@ -104,6 +104,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
         return CameraSelection::Parse(text, &error) ? std::string() : error;
       });
 
+  app.add_flag("--demo", options.demo, "Show the demo of the interface controls instead of the camera");
+
   std::vector<const char*> argv{"solvey"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   std::ostringstream out;

@@ -22,6 +22,8 @@ struct LaunchOptions {
   std::optional<Engine::DeviceOrientation> orientation;  // empty: from the window's shape
   // A camera source in the form CameraSelection::Parse reads; empty: the automatic default.
   std::string camera;
+  // Shows the screen of interface controls instead of the app.
+  bool demo = false;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.

@@ -1,11 +1,16 @@
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Common/Scripts/PostProcessing/PassThroughModule.h"
+#include "app/Scene/LiveViewScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "platform/camera/CameraSelection.h"
 #include "platform/window/CommandLine.h"
 #include "platform/window/DemoScene.h"
 #include "platform/window/HeadlessWindow.h"
@@ -28,9 +33,21 @@ std::unique_ptr<Platform::WindowBackend> OpenWindow(const Platform::LaunchOption
   return window;
 }
 
-// What the scene shows; the returned object owns what the scene's elements refer to.
-std::unique_ptr<Platform::DemoScene> BuildScene(Engine::Scene& scene) {
-  return std::make_unique<Platform::DemoScene>(scene);
+// The camera the options name. Headless runs default to the synthetic camera, so that they give the
+// same pictures on every machine, webcam or not; it films in the screen's shape, as a phone's camera
+// does.
+Platform::CameraSelection CameraSource(const Platform::LaunchOptions& options) {
+  std::string text = options.camera;
+  if (text.empty() && options.headless)
+    text = options.height > options.width ? "synthetic:720x1280" : "synthetic";
+  if (text.empty()) return {};
+  return Platform::CameraSelection::Parse(text).value_or(Platform::CameraSelection());
+}
+
+Engine::Template PassThroughEffect() {
+  return {"Effect", [](Engine::SceneObject& root) {
+            root.AddComponent<Vantori::Common::Postprocessing::PassThroughModule>();
+          }};
 }
 
 }  // namespace
@@ -51,6 +68,14 @@ int main(int argc, char** argv) {
   loop.SetFrameLimit(options.frames);
   loop.SetScreenshot(options.screenshot);
   Engine::Scene scene;
-  const auto content = BuildScene(scene);
+  std::unique_ptr<Platform::DemoScene> demo;
+  std::optional<Vantori::Scene::LiveViewScene> liveView;
+  if (options.demo) {
+    demo = std::make_unique<Platform::DemoScene>(scene);
+  } else {
+    const auto pacing = options.headless ? Platform::CameraPacing::Stepped : Platform::CameraPacing::Live;
+    liveView.emplace(scene, CameraSource(options), pacing, PassThroughEffect());
+    liveView->StartCamera();
+  }
   return loop.Run(scene) ? 0 : 1;
 }

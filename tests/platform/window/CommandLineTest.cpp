@@ -31,7 +31,8 @@ LaunchOptions Expected(const ParseCase& c) {
 bool Same(const LaunchOptions& a, const LaunchOptions& b) {
   return a.headless == b.headless && a.frames == b.frames && a.screenshot == b.screenshot &&
          a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
-         a.width == b.width && a.height == b.height && a.orientation == b.orientation;
+         a.width == b.width && a.height == b.height && a.orientation == b.orientation && a.camera == b.camera &&
+         a.demo == b.demo;
 }
 
 const std::vector<ParseCase> kCases = {
@@ -51,6 +52,12 @@ const std::vector<ParseCase> kCases = {
        o.platform = RuntimePlatform::IPhonePlayer;
      }},
     {"android", {"--platform", "android"}, [](LaunchOptions& o) { o.platform = RuntimePlatform::Android; }},
+    {"camera and demo",
+     {"--camera", "synthetic:320x240,seed=3", "--demo"},
+     [](LaunchOptions& o) {
+       o.camera = "synthetic:320x240,seed=3";
+       o.demo = true;
+     }},
     {"landscape size",
      {"--size", "1280x720"},
      [](LaunchOptions& o) {
@@ -107,7 +114,7 @@ TEST(CommandLineTest, VersionAndHelpEndTheProgramWithoutFault) {
   const CommandLine::Result help = CommandLine::Parse(std::vector<std::string>{"--help"});
   ASSERT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id",
-                             "--platform", "--size", "--orientation", "--version"}) {
+                             "--platform", "--size", "--orientation", "--camera", "--demo", "--version"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
 }

@@ -63,12 +63,14 @@ TEST(XvfbTest, WindowedRunPaintsAndSavesItsLastFrame) {
       ":print_suppressions=0 ";
   if (kLeakChecked) environment += "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ";
   const std::string command = environment + Quoted(xvfbRun) + " -a -s '-screen 0 1024x1024x24' " +
-                              Quoted(solvey) + " --frames 10 --screenshot " + Quoted(shot) + " --data-dir " +
+                              Quoted(solvey) + " --frames 90 --screenshot " + Quoted(shot) + " --data-dir " +
                               Quoted(folder / "data") + " > " + Quoted(log) + " 2>&1";
   const int status = std::system(command.c_str());
   const std::string output = ReadFile(log);
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
+  // The camera (synthetic, as the machine has no webcam) reached the screen.
+  EXPECT_NE(output.find("OnPostprocessInitialized null texture?: False"), std::string::npos) << output;
 
   const auto image = Testing::PngImage::Load(shot);
   ASSERT_TRUE(image) << output;

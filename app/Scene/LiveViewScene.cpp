@@ -1,0 +1,100 @@
+#include "app/Scene/LiveViewScene.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "app/Common/Scripts/Managers/ApplicationManager.h"
+#include "app/Common/Scripts/Managers/DeviceCameraManager.h"
+#include "app/Common/Scripts/Managers/RecordingManager.h"
+#include "app/Common/Scripts/UI/DebugPanel.h"
+#include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/camera/CameraManager.h"
+
+namespace Vantori::Scene {
+
+namespace {
+
+Engine::SceneObject& Element(Engine::SceneObject& parent, std::string name) {
+  Engine::SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
+  object.AddComponent<Engine::RectTransform>();
+  return object;
+}
+
+void Fill(Engine::SceneObject& object) {
+  auto& rect = static_cast<Engine::RectTransform&>(object.GetTransform());
+  rect.SetAnchorMin({0.0f, 0.0f});
+  rect.SetAnchorMax({1.0f, 1.0f});
+  rect.SetOffsetMin({0.0f, 0.0f});
+  rect.SetOffsetMax({0.0f, 0.0f});
+}
+
+}  // namespace
+
+LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelection& camera,
+                             Platform::CameraPacing pacing, Engine::Template effect) {
+  Engine::SceneObject& managers = scene.CreateObject("Managers");
+  managers.AddComponent<Common::ApplicationManager>();
+  managers.AddComponent<Common::RecordingManager>();
+  managers.AddComponent<::Common::Scripts::UI::DeviceOrientationManager>();
+
+  Engine::SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Engine::RectTransform>();
+  canvas.AddComponent<Engine::Canvas>();
+
+  Engine::SceneObject& output = Element(canvas, "Camera Output");
+  auto& image = output.AddComponent<Engine::RawImage>();
+  image.SetRaycastTarget(false);
+  output.AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
+      Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+
+  // Hidden; effects put their tuning fields into it.
+  Engine::SceneObject& debug = Element(canvas, "Debug Panel");
+  Fill(debug);
+  debug.SetActive(false);
+  Engine::SceneObject& fields = Element(debug, "Fields");
+  Fill(fields);
+  debug.AddComponent<Common::UI::DebugPanel>().SetSlidersRoot(
+      &static_cast<Engine::RectTransform&>(fields.GetTransform()));
+
+  // Built inactive: the app's camera manager makes the effect when it is first active, from what is set here.
+  Engine::SceneObject& cameraObject = scene.CreateObject("Device Camera");
+  cameraObject.SetActive(false);
+  auto& cameraManager = cameraObject.AddComponent<Platform::CameraManager>();
+  cameraManager.SetSource(camera);
+  cameraManager.SetPacing(pacing);
+  auto& deviceCamera = cameraObject.AddComponent<Common::DeviceCameraManager>();
+  deviceCamera.SetCameraOutputRawImage(&image);
+  deviceCamera.SetPostProcessingModuleTemplate(std::move(effect));
+  cameraObject.SetActive(true);
+  camera_ = &deviceCamera;
+}
+
+Common::DeviceCameraManager* LiveViewScene::Camera() const {
+  return camera_.Get();
+}
+
+Engine::AsyncOp<> LiveViewScene::StartCamera() const {
+  Common::DeviceCameraManager* camera = camera_.Get();
+  if (!camera) {
+    Engine::AsyncOp<> failed;
+    failed.Fail(std::make_exception_ptr(std::runtime_error("the camera object is gone")));
+    return failed;
+  }
+  Engine::AsyncOp<> start = camera->StartRunning();
+  start.Then([](const Engine::AsyncOp<>& done) {
+    if (!done.Succeeded()) {
+      Engine::Log::Warning("[Solvey] The camera did not start: no live picture");
+      Engine::Log::Exception(done.Fault());
+    }
+  });
+  return start;
+}
+
+}  // namespace Vantori::Scene

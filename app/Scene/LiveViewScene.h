@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/AsyncOp.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "platform/camera/CameraSelection.h"
+#include "platform/camera/CameraTypes.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Vantori::Common {
+class DeviceCameraManager;
+}
+
+namespace Vantori::Scene {
+
+// The camera's part of the app scene: the managers an effect works with, the camera object (the
+// camera package's manager beside the app's camera manager, with the effect made from `effect`), and
+// a canvas whose full-screen raw image shows the effect's output, covering the screen without
+// distortion. The objects belong to the scene. Main thread only.
+class LiveViewScene {
+ public:
+  LiveViewScene(Engine::Scene& scene, const Platform::CameraSelection& camera, Platform::CameraPacing pacing,
+                Engine::Template effect);
+
+  // Null once the scene has dropped it.
+  Common::DeviceCameraManager* Camera() const;
+
+  // Starts the camera; a start that fails is logged with its reason and the app goes on without a
+  // picture.
+  Engine::AsyncOp<> StartCamera() const;
+
+ private:
+  Engine::Ref<Common::DeviceCameraManager> camera_;
+};
+
+}  // namespace Vantori::Scene
