@@ -143,7 +143,10 @@ void CameraManager::SetRequestedFacing(FacingRequest facing) {
       [self = Engine::Ref<CameraManager>(this), generation](const Engine::AsyncOp<>& done) {
         CameraManager* manager = self.Get();
         if (!manager || manager->generation_ != generation || done.Succeeded()) return;
-        manager->HandleLoss("switching cameras failed: " + Describe(done.Fault()));
+        // A camera that never opened sends no frames to wait for: the switch ends the running.
+        const bool reported = manager->waitingForReturn_;
+        manager->StopRunning();
+        if (!reported) manager->ReportLoss("switching cameras failed: " + Describe(done.Fault()));
       });
 }
 
@@ -205,8 +208,13 @@ void CameraManager::TakeFrame() {
 }
 
 void CameraManager::HandleLoss(const std::string& reason) {
-  Engine::Log::Error("[CameraManager] Lost the camera (" + backend_->Describe() + "): " + reason);
+  if (waitingForReturn_) return;  // one loss, one report
   waitingForReturn_ = true;
+  ReportLoss(reason);
+}
+
+void CameraManager::ReportLoss(const std::string& reason) {
+  Engine::Log::Error("[CameraManager] Lost the camera (" + backend_->Describe() + "): " + reason);
   onDeviceLost_.Raise(reason);
 }
 

@@ -90,6 +90,7 @@ class CameraManager : public Engine::Component {
   Engine::AsyncOp<> BeginStart(int device);
   void TakeFrame();
   void HandleLoss(const std::string& reason);
+  void ReportLoss(const std::string& reason);
 
   CameraSelection source_;
   CameraPacing pacing_ = CameraPacing::Stepped;

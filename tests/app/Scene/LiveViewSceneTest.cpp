@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/PostProcessing/PassThroughModule.h"
@@ -137,7 +138,22 @@ TEST(LiveViewSceneTest, ACameraUnpluggedWhileRunningIsReportedOnceAndTheLastPict
   EXPECT_EQ(errors[0].rfind("[CameraManager] Lost the camera", 0), 0u) << errors[0];
   EXPECT_EQ(camera->OutputRawImage()->GetTexture(), camera->OutputTexture());
   EXPECT_EQ(camera->OutputRawImage()->GetColor(), Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// A template without an effect is reported once and not copied again for every frame.
+TEST(LiveViewSceneTest, AnEffectTemplateWithoutAnEffectIsReportedOnce) {
+  Testing::TestScene test;
+  LiveViewScene liveView(test.Scene(), Camera("synthetic:96x54"), Platform::CameraPacing::Stepped,
+                         Engine::Template{"Nothing", [](Engine::SceneObject&) {}});
+  liveView.StartCamera();
   test.Step(30);
+  Common::DeviceCameraManager* camera = liveView.Camera();
+  EXPECT_EQ(camera->PostProcessingModule(), nullptr);
+  EXPECT_EQ(test.Log().Lines(Engine::LogLevel::Error),
+            std::vector<std::string>{"[DeviceCameraManager] The effect template Nothing carries no effect "
+                                     "module: frames are not processed"});
+  EXPECT_EQ(camera->Owner().GetTransform().ChildCount(), 0);
+  EXPECT_EQ(camera->OutputRawImage()->GetTexture(), nullptr);
 }
 
 }  // namespace

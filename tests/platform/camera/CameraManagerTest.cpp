@@ -158,7 +158,14 @@ TEST(CameraManagerTest, AVanishedCameraIsReportedOnceAndTheAppKeepsTicking) {
   // The last picture stays on show.
   EXPECT_NE(rig.manager->CameraTexture(), nullptr);
 
-  rig.manager->StopRunning();
+  // Switching to the other camera of a source that has gone fails: the running ends, with no second
+  // report.
+  rig.manager->SetRequestedFacing(Platform::FacingRequest::PreferUser);
+  rig.scene.Step(30);
+  EXPECT_FALSE(rig.manager->IsRunning());
+  EXPECT_EQ(lost.size(), 1u);
+  EXPECT_EQ(rig.scene.Log().Lines(Engine::LogLevel::Error).size(), 1u);
+
   const Engine::AsyncOp<> restart = rig.manager->StartRunning();
   rig.scene.Step(30);
   ASSERT_TRUE(restart.IsDone());

@@ -74,7 +74,10 @@ Postprocessing::PostProcessingModule* DeviceCameraManager::PostProcessingModule(
 
 Postprocessing::PostProcessingModule* DeviceCameraManager::GetPostprocessingModuleInstance() {
   if (auto* instance = _postProcessingModuleInstance.Get()) return instance;
+  // A template that gave no module is not copied again for every frame.
+  if (_effectTemplateFailed) return nullptr;
   if (!_postProcessingModuleTemplate.build) {
+    _effectTemplateFailed = true;
     Engine::Log::Error("[DeviceCameraManager] No effect template is set: frames are not processed");
     return nullptr;
   }
@@ -82,8 +85,10 @@ Postprocessing::PostProcessingModule* DeviceCameraManager::GetPostprocessingModu
   auto* instance =
       copy.GetComponentInChildren<Postprocessing::PostProcessingModule>(Engine::Inactive::Include);
   if (!instance) {
+    _effectTemplateFailed = true;
     Engine::Log::Error("[DeviceCameraManager] The effect template " + _postProcessingModuleTemplate.name +
                        " carries no effect module: frames are not processed");
+    GetScene().Destroy(copy);
     return nullptr;
   }
   instance->OnInitialized.Add(this, &DeviceCameraManager::OnPostprocessInitialized);
@@ -249,15 +254,20 @@ DeviceCameraManager::RequestedFrameRate DeviceCameraManager::GetClosestFrameRate
 
 Engine::Routine DeviceCameraManager::ShowFlashlightSignalCoroutine(std::int32_t times, float duration,
                                                                    float initialDelay) {
-  // The routine may run on another component and outlive this one.
-  const Engine::Ref<DeviceCameraManager> self(this);
+  // The routine runs on its caller's component and may outlive this one: it holds a weak handle.
+  return FlashlightSignal(Engine::Ref<DeviceCameraManager>(this), times, duration, initialDelay);
+}
+
+Engine::Routine DeviceCameraManager::FlashlightSignal(Engine::Ref<DeviceCameraManager> self,
+                                                      std::int32_t times, float duration,
+                                                      float initialDelay) {
   if (initialDelay > 0.0f) co_await Engine::Wait(initialDelay);
   for (std::int32_t i = 0; i < times; ++i) {
     if (!self) co_return;
-    EnableFlashlight();
+    self->EnableFlashlight();
     co_await Engine::Wait(duration);
     if (!self) co_return;
-    DisableFlashlight();
+    self->DisableFlashlight();
   }
 }
 
@@ -499,10 +509,12 @@ void DeviceCameraManager::SetExposureBiasNormalized(float percentage, bool ignor
 }
 
 void DeviceCameraManager::SetExposureBiasValue(float value) {
+  Platform::CameraDevice* device = Device();
+  // Without a device there is no range to clamp to; the desired bias stays as it was.
+  if (!device) return;
   const Range range = GetExposureBiasRange();
   const float bias = std::clamp(value, range.min, range.max);
-  Platform::CameraDevice* device = Device();
-  if (device && bias != device->ExposureBias()) device->SetExposureBias(bias);
+  if (bias != device->ExposureBias()) device->SetExposureBias(bias);
   if (_desiredCamaraValues) _desiredCamaraValues->SetExposureBiasCameraValue(bias);
 }
 
@@ -542,6 +554,12 @@ void DeviceCameraManager::RestoreCameraValuesAndPurge(const std::string& key) {
   Engine::Log::Info("RestoreCameraValuesAndPurge: " + key);
   const auto found = _cameraDeviceValuesRestoreDict.find(key);
   if (found == _cameraDeviceValuesRestoreDict.end()) return;
+  if (!Device()) {
+    // Applied now, the snapshot would be lost on a camera that is not there (the app is paused).
+    Engine::Log::Warning("[DeviceCameraManager] No camera is running: the values stored under " + key +
+                         " are kept for a later restore");
+    return;
+  }
   const DeviceCameraValues stored = found->second;
   _cameraDeviceValuesRestoreDict.erase(found);
   stored.ApplyValues(*this, false);

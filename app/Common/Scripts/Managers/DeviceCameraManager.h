@@ -186,6 +186,8 @@ class DeviceCameraManager : public Engine::Component {
   void OnPostprocessInitialized(Engine::RenderTexture* renderTexture);
   void OnCameraFrame();
   void UpdateValuesWithCameraFrame();
+  static Engine::Routine FlashlightSignal(Engine::Ref<DeviceCameraManager> self, std::int32_t times,
+                                          float duration, float initialDelay);
   void EnableFlashlight();
   void DisableFlashlight();
 
@@ -206,6 +208,7 @@ class DeviceCameraManager : public Engine::Component {
   Engine::Ref<Engine::RenderTexture> _outputTexture;
   std::map<std::string, DeviceCameraValues, std::less<>> _cameraDeviceValuesRestoreDict;
   bool _temporaryWorkaroundAndroid_WasWhiteBalanceContinuousOnce = false;
+  bool _effectTemplateFailed = false;
 };
 
 }  // namespace Vantori::Common

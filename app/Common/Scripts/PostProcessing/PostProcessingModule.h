@@ -43,7 +43,6 @@ class PostProcessingModule : public Engine::Component {
   using StopRecordingResult = RecordingManager::StopRecordingResult;
   using DeviceOrientation = ::Common::Scripts::UI::DeviceOrientation;
 
-  PostProcessingModule();
   ~PostProcessingModule() override;
 
   // Raised by the subclass with its output texture; starts with one do-nothing subscriber.
@@ -73,6 +72,9 @@ class PostProcessingModule : public Engine::Component {
   float GetTimeSincePrepareEffectWithReferenceImageRequested() const;
 
  protected:
+  // Every effect is a subclass.
+  PostProcessingModule();
+
   // Finds the collaborators, makes the clear material and builds the debug entries; an override
   // calls this first.
   void OnCreate() override;

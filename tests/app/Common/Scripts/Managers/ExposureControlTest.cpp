@@ -414,6 +414,33 @@ TEST(ExposureControlTest, RestoringAnAutomaticSnapshotWritesNoDurationOrIso) {
   EXPECT_EQ(rig.manager->DesiredCameraValues()->ExposureMode(), ExposureMode::Continuous);
 }
 
+// While the app is paused there is no camera to apply a snapshot to: it stays for the restore after
+// the camera is back, and the desired bias is not overwritten for want of a range.
+TEST(ExposureControlTest, ARestoreWhilePausedKeepsTheSnapshotForLater) {
+  CameraAppRig rig;
+  rig.Start();
+  rig.manager->StoreCurrentCameraValues(kStoreKey);
+  rig.manager->SetAllCameraModesToLocked(false);
+  const float bias = rig.manager->DesiredCameraValues()->ExposureBiasCameraValue();
+  rig.scene.Scene().SendPause(true);
+  rig.scene.Step(2);
+  rig.ForgetLines();
+  rig.manager->RestoreCameraValuesAndPurge(kStoreKey);
+  rig.manager->SetExposureBiasValue(3.0f);
+  EXPECT_EQ(rig.NewLines(Engine::LogLevel::Warning),
+            std::vector<std::string>{"[DeviceCameraManager] No camera is running: the values stored under "
+                                     "PostProcessingModule are kept for a later restore"});
+  EXPECT_TRUE(rig.manager->HasStoredCameraValues(kStoreKey));
+  EXPECT_EQ(rig.manager->DesiredCameraValues()->ExposureBiasCameraValue(), bias);
+
+  rig.scene.Scene().SendPause(false);
+  for (int i = 0; i < 30 && !rig.camera->ActiveDevice(); ++i) rig.scene.Step();
+  ASSERT_NE(rig.camera->ActiveDevice(), nullptr);
+  rig.manager->RestoreCameraValuesAndPurge(kStoreKey);
+  EXPECT_FALSE(rig.manager->HasStoredCameraValues(kStoreKey));
+  EXPECT_EQ(rig.Device().GetFocusMode(), FocusMode::Continuous);
+}
+
 TEST(ExposureControlTest, RestoringAnUnknownKeyOnlyLogs) {
   CameraAppRig rig;
   rig.Start();
