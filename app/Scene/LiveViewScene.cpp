@@ -14,7 +14,9 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/camera/CameraManager.h"
 
 namespace Vantori::Scene {
@@ -48,7 +50,11 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   canvas.AddComponent<Engine::RectTransform>();
   canvas.AddComponent<Engine::Canvas>();
 
-  Engine::SceneObject& output = Element(canvas, "Camera Output");
+  // The view crops the picture to its own rectangle (all of the screen unless a demo shares it).
+  Engine::SceneObject& view = Element(canvas, "Camera View");
+  Fill(view);
+  view.AddComponent<Engine::RectMask>();
+  Engine::SceneObject& output = Element(view, "Camera Output");
   auto& image = output.AddComponent<Engine::RawImage>();
   image.SetRaycastTarget(false);
   output.AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
@@ -60,6 +66,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   debug.SetActive(false);
   Engine::SceneObject& fields = Element(debug, "Fields");
   Fill(fields);
+  fields.AddComponent<Engine::VerticalLayoutGroup>();
   debug.AddComponent<Common::UI::DebugPanel>().SetSlidersRoot(
       &static_cast<Engine::RectTransform&>(fields.GetTransform()));
 
@@ -74,10 +81,15 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   deviceCamera.SetPostProcessingModuleTemplate(std::move(effect));
   cameraObject.SetActive(true);
   camera_ = &deviceCamera;
+  view_ = &static_cast<Engine::RectTransform&>(view.GetTransform());
 }
 
 Common::DeviceCameraManager* LiveViewScene::Camera() const {
   return camera_.Get();
+}
+
+Engine::RectTransform* LiveViewScene::CameraView() const {
+  return view_.Get();
 }
 
 Engine::AsyncOp<> LiveViewScene::StartCamera() const {

@@ -7,8 +7,9 @@
 #include "platform/camera/CameraTypes.h"
 
 namespace Engine {
+class RectTransform;
 class Scene;
-}
+}  // namespace Engine
 
 namespace Vantori::Common {
 class DeviceCameraManager;
@@ -27,6 +28,8 @@ class LiveViewScene {
 
   // Null once the scene has dropped it.
   Common::DeviceCameraManager* Camera() const;
+  // The rectangle the camera picture fills and is cropped to; the whole screen.
+  Engine::RectTransform* CameraView() const;
 
   // Starts the camera; a start that fails is logged with its reason and the app goes on without a
   // picture.
@@ -34,6 +37,7 @@ class LiveViewScene {
 
  private:
   Engine::Ref<Common::DeviceCameraManager> camera_;
+  Engine::Ref<Engine::RectTransform> view_;
 };
 
 }  // namespace Vantori::Scene
