@@ -1,10 +1,12 @@
 #include "engine/render/RowPool.h"
 
 #include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace Engine {
 
@@ -20,6 +22,12 @@ tbb::task_arena& Arena() {
   static const bool started = (arena.initialize(), true);
   (void)started;
   return arena;
+}
+
+// The limit set by LimitThreads, while there is one.
+std::unique_ptr<tbb::global_control>& Limit() {
+  static std::unique_ptr<tbb::global_control> limit;
+  return limit;
 }
 
 }  // namespace
@@ -39,7 +47,15 @@ void RowPool::Run(int rows, int pixelsPerRow, Task task) {
 }
 
 int RowPool::Concurrency() {
-  return Arena().max_concurrency();
+  const auto allowed = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+  return std::min(Arena().max_concurrency(), static_cast<int>(allowed));
+}
+
+void RowPool::LimitThreads(int threads) {
+  Limit().reset();
+  if (threads > 0)
+    Limit() = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                    static_cast<std::size_t>(threads));
 }
 
 }  // namespace Engine

@@ -31,6 +31,9 @@ class RowPool {
   static void Run(int rows, int pixelsPerRow, Task task);
   // How many threads work on a large picture.
   static int Concurrency();
+  // From now on at most `threads` threads (the caller included) work on a picture; 0 lifts the limit.
+  // For benchmarks that compare thread counts. Main thread, while nothing is drawing.
+  static void LimitThreads(int threads);
 };
 
 }  // namespace Engine

@@ -34,6 +34,13 @@ Shader* Shader::Find(std::string_view name) {
   return nullptr;
 }
 
+bool Shader::IsRegistered(std::string_view name) {
+  for (const auto& shader : GetRegistry().shaders) {
+    if (shader->name_ == name) return true;
+  }
+  return false;
+}
+
 Shader& Shader::Register(std::string name, std::vector<std::unique_ptr<ShaderPass>> passes,
                          PropertyBlock defaults) {
   Registry& registry = GetRegistry();

@@ -19,6 +19,8 @@ class Shader {
  public:
   // Null, with a warning naming it, when no shader has this name.
   static Shader* Find(std::string_view name);
+  // Whether a shader has this name, without a warning when none has.
+  static bool IsRegistered(std::string_view name);
   // Registering a name again replaces its passes and defaults in the same Shader (with a warning),
   // so materials made from it draw with the new ones.
   static Shader& Register(std::string name, std::vector<std::unique_ptr<ShaderPass>> passes,

@@ -26,7 +26,7 @@ double Aspect(const Engine::Texture& texture) {
 void AspectFill_Rotate_BlitHelper::InitIfNecessary() {
   if (_isInitDone) return;
   _isInitDone = true;
-  AspectFillBlitShader::Register();
+  if (!Engine::Shader::IsRegistered(AspectFillBlitShader::Name)) AspectFillBlitShader::Register();
   _aspectFillBlitMaterial = new Engine::Material(Engine::Shader::Find(AspectFillBlitShader::Name));
 }
 
