@@ -21,7 +21,9 @@ std::exception_ptr Fault(const char* reason) {
 }  // namespace
 
 SyntheticCameraBackend::SyntheticCameraBackend(SyntheticCameraOptions options, CameraPacing pacing)
-    : options_(std::move(options)), pacing_(pacing), scene_(options_.width, options_.height, options_.seed) {
+    : options_(std::move(options)),
+      pacing_(pacing),
+      scene_(options_.width, options_.height, options_.seed, options_.look) {
   devices_[0] =
       std::make_unique<SyntheticCameraDevice>("Synthetic back camera", CameraFacing::World, options_);
   devices_[1] =
@@ -76,6 +78,11 @@ Engine::AsyncOp<> SyntheticCameraBackend::Stop() {
 
 void SyntheticCameraBackend::Pump() {
   if (pacing_ == CameraPacing::Stepped) Advance(Now());
+}
+
+SyntheticShot SyntheticCameraBackend::LastShot() const {
+  std::lock_guard lock(mutex_);
+  return lastShot_;
 }
 
 void SyntheticCameraBackend::SetRoomLight(float level, Engine::Color tint) {
@@ -152,6 +159,7 @@ void SyntheticCameraBackend::Produce(int device) {
     std::lock_guard lock(mutex_);
     shot.roomLight = roomLight_;
     shot.roomTint = roomTint_;
+    lastShot_ = shot;
   }
   CameraFrame& frame = frames_.BeginWrite();
   const SyntheticMeter meter = scene_.Render(shot, frame);

@@ -39,6 +39,9 @@ class SyntheticCameraBackend : public CameraBackend {
   // The window light of the room: 1 is its usual level; the tint colours it (white is neutral).
   // Any thread; the next frame shows it.
   void SetRoomLight(float level, Engine::Color tint = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  // How the newest frame was made (frame index -1 before the first): a SyntheticScene with the same
+  // options renders it again, or, with roomOnly, the room it shows without the person. Any thread.
+  SyntheticShot LastShot() const;
 
  private:
   // What the main thread asks for; the producer acts on it.
@@ -62,12 +65,13 @@ class SyntheticCameraBackend : public CameraBackend {
   std::array<std::unique_ptr<SyntheticCameraDevice>, 2> devices_;
   FrameExchange frames_;
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   Request request_;
   bool quit_ = false;
   float roomLight_ = 1.0f;
   std::array<float, 3> roomTint_{1.0f, 1.0f, 1.0f};
+  SyntheticShot lastShot_{.frameIndex = -1};
 
   // The producer's own state (the worker thread, or the main thread when stepped).
   SyntheticScene scene_;

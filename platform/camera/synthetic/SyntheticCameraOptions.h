@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/camera/CameraTypes.h"
+#include "platform/camera/synthetic/SyntheticLook.h"
 
 namespace Platform {
 
@@ -35,6 +36,9 @@ struct SyntheticCameraOptions {
   bool flash = true;
   bool lockableWhiteBalance = true;
   bool stabilization = true;
+
+  // What the room looks like beyond the plain scene (noise, flicker, shadow, ...).
+  SyntheticLook look;
 
   // Nullopt for a text that is not of the form above; `error` then says why.
   static std::optional<SyntheticCameraOptions> Parse(std::string_view text, std::string* error = nullptr);

@@ -9,7 +9,7 @@ using SyntheticMath::Linear;
 using SyntheticMath::SplitMix;
 using SyntheticMath::Uniform;
 
-SyntheticPlate::SyntheticPlate(int width, int height, std::uint64_t seed)
+SyntheticPlate::SyntheticPlate(int width, int height, std::uint64_t seed, bool greenObject)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   std::uint64_t rng = seed * 0xD1B54A32D192ED03ull + 0x5851F42D4C957F2Dull;
   const float w = static_cast<float>(width_);
@@ -92,6 +92,15 @@ SyntheticPlate::SyntheticPlate(int width, int height, std::uint64_t seed)
     Rect(cx - 0.006f * h, 0.40f * h, cx + 0.006f * h, 0.90f * h, Linear(0.20f, 0.20f, 0.22f));
     Rect(cx - 0.05f * h, 0.89f * h, cx + 0.05f * h, 0.91f * h, Linear(0.20f, 0.20f, 0.22f));
     Rect(cx - 0.06f * h, 0.30f * h, cx + 0.06f * h, 0.41f * h, Linear(0.93f, 0.88f, 0.75f));
+  }
+  // A green box on the floor, left of where the person stands and about the cloth's colour: a keyer
+  // that keys it must show the same box from the empty room.
+  if (greenObject) {
+    const float x0 = 0.30f * w;
+    const float bottom = 0.88f * h;
+    const float top = bottom - 0.16f * h;
+    Rect(x0, top, x0 + 0.20f * h, bottom, Linear(0.12f, 0.60f, 0.22f));
+    Rect(x0 - 0.005f * h, top, x0 + 0.205f * h, top + 0.02f * h, Linear(0.09f, 0.50f, 0.17f));
   }
 }
 

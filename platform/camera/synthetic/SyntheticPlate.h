@@ -8,10 +8,11 @@ namespace Platform {
 
 // The synthetic room without the person: a plain wall with a faint plaster texture, a skirting board
 // and floor boards, a framed picture, a clock, a shelf with boxes and a floor lamp, placed and coloured
-// from the seed and drawn once. Nothing in it is green, so that only the cloth is. Immutable.
+// from the seed and drawn once. Nothing in it is green, so that only the cloth is, unless it is asked
+// for a green box on the floor. Immutable.
 class SyntheticPlate {
  public:
-  SyntheticPlate(int width, int height, std::uint64_t seed);
+  SyntheticPlate(int width, int height, std::uint64_t seed, bool greenObject = false);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

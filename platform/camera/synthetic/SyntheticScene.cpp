@@ -29,6 +29,12 @@ constexpr float kShotNoise = 0.0008f;
 constexpr float kReadNoise = 0.0015f;
 // Standard deviation of the difference of two uniform bytes, in bytes.
 constexpr float kTriangularSpread = 104.1f;
+// The look's extra noise is the sum of four uniform bytes, close to normal: its mean and spread.
+constexpr int kFourBytesMean = 510;
+constexpr float kFourBytesSpread = 147.8f;
+// The person's shadow: how much light it takes at its core, and its soft edge, as shares of the height.
+constexpr float kShadowStrength = 0.4f;
+constexpr float kShadowSoftness = 0.05f;
 
 using SyntheticMath::Coverage;
 using SyntheticMath::Linear;
@@ -43,6 +49,19 @@ float Length(float x, float y) {
   return std::sqrt(x * x + y * y);
 }
 
+// 1 well inside a soft-edged shape, 0 well outside, smooth across an edge `softness` wide.
+float SoftCover(float distance, float softness) {
+  const float t = std::clamp(0.5f - distance / softness, 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// The creases across the cloth: where they lie (as a share of its width), how wide and how dark.
+struct Crease {
+  float at, width, depth;
+};
+constexpr std::array<Crease, 4> kCreases{
+    {{0.18f, 0.03f, 0.35f}, {0.43f, 0.045f, 0.45f}, {0.69f, 0.028f, 0.30f}, {0.86f, 0.04f, 0.25f}}};
+
 }  // namespace
 
 struct SyntheticScene::Pose {
@@ -53,8 +72,12 @@ struct SyntheticScene::Pose {
   float clothPhase = 0.0f;
 };
 
-SyntheticScene::SyntheticScene(int width, int height, std::uint64_t seed)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), seed_(seed), plate_(width_, height_, seed) {
+SyntheticScene::SyntheticScene(int width, int height, std::uint64_t seed, const SyntheticLook& look)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      seed_(seed),
+      look_(look),
+      plate_(width_, height_, seed, look.greenObject) {
   // The person's colours: never green, so that only the cloth is.
   static constexpr std::array<std::array<float, 3>, 4> kShirts{
       {{0.20f, 0.25f, 0.55f}, {0.65f, 0.20f, 0.20f}, {0.85f, 0.85f, 0.82f}, {0.45f, 0.30f, 0.50f}}};
@@ -99,6 +122,7 @@ SyntheticScene::SyntheticScene(int width, int height, std::uint64_t seed)
   }
   noise_.resize(kTableSize);
   clothBottom_.reserve(static_cast<std::size_t>(width_));
+  if (look_.creasedCloth) clothShade_.reserve(static_cast<std::size_t>(width_));
   rowSums_.resize(static_cast<std::size_t>(height_));
 }
 
@@ -118,7 +142,8 @@ SyntheticScene::Pose SyntheticScene::PoseAt(double sceneSeconds) const {
     pose.centerX = outsideLeft + (centre - outsideLeft) * (1.0f - (1.0f - p) * (1.0f - p));
     walking = 1.0f - p * p;
   } else if (local < kLeaveSeconds) {
-    pose.centerX = centre + 0.01f * h * std::sin(static_cast<float>(local) * 0.9f);
+    const double held = look_.stillPerson ? kStandSeconds : local;
+    pose.centerX = centre + 0.01f * h * std::sin(static_cast<float>(held) * 0.9f);
   } else {
     const float p = static_cast<float>((local - kLeaveSeconds) / (kGoneSeconds - kLeaveSeconds));
     pose.centerX = centre + (outsideRight - centre) * p * p;
@@ -127,7 +152,8 @@ SyntheticScene::Pose SyntheticScene::PoseAt(double sceneSeconds) const {
   pose.visible = true;
   pose.feetY = 0.95f * h - 0.01f * h * walking * std::abs(std::sin(phase));
   pose.stride = 0.07f * h * walking * std::sin(phase);
-  pose.clothPhase = static_cast<float>(local * 2.3);
+  const bool holding = look_.stillPerson && local >= kStandSeconds && local < kLeaveSeconds;
+  pose.clothPhase = static_cast<float>((holding ? kStandSeconds : local) * 2.3);
   return pose;
 }
 
@@ -179,7 +205,88 @@ bool SyntheticScene::PlanOverlay(const Pose& pose) {
     clothBottom_[static_cast<std::size_t>(x - boxX0_)] =
         cloth.d + cloth.r * std::sin(waveK * (x + 0.5f - cloth.a) + cloth.wavePhase);
   }
+  if (look_.creasedCloth) {
+    // Lighter towards the window on the left, darker in each crease.
+    clothShade_.resize(clothBottom_.size());
+    for (int x = boxX0_; x < boxX1_; ++x) {
+      const float u = std::clamp((x + 0.5f - cloth.a) / (cloth.c - cloth.a), 0.0f, 1.0f);
+      float shade = 0.72f + 0.28f * (1.0f - u);
+      for (const Crease& crease : kCreases) {
+        const float q = (u - crease.at) / crease.width;
+        shade *= 1.0f - crease.depth * std::exp(-q * q);
+      }
+      clothShade_[static_cast<std::size_t>(x - boxX0_)] = shade;
+    }
+  }
   return true;
+}
+
+void SyntheticScene::PlanShadow(const Pose& pose, bool cast) {
+  shadow_.active = false;
+  if (!look_.personShadow || !pose.visible || !cast) return;
+  // The window light comes from the upper left: the body's shadow falls on the wall to the right,
+  // the feet's on the floor beside them.
+  const float h = static_cast<float>(height_);
+  const float top = pose.feetY - 0.78f * h;
+  Shadow& s = shadow_;
+  s.bodyX = pose.centerX + 0.12f * h;
+  s.bodyTop = top + 0.10f * h;
+  s.bodyBottom = pose.feetY - 0.06f * h;
+  s.bodyRadius = 0.09f * h;
+  s.floorX = pose.centerX + 0.11f * h;
+  s.floorY = pose.feetY - 0.01f * h;
+  s.floorRadiusX = 0.15f * h;
+  s.floorRadiusY = 0.03f * h;
+  s.softness = kShadowSoftness * h;
+  const float left = std::min(s.bodyX - s.bodyRadius, s.floorX - s.floorRadiusX) - s.softness;
+  const float right = std::max(s.bodyX + s.bodyRadius, s.floorX + s.floorRadiusX) + s.softness;
+  s.x0 = std::clamp(static_cast<int>(std::floor(left)), 0, width_);
+  s.x1 = std::clamp(static_cast<int>(std::ceil(right)), 0, width_);
+  s.y0 = std::clamp(static_cast<int>(std::floor(s.bodyTop - s.bodyRadius - s.softness)), 0, height_);
+  s.y1 = std::clamp(static_cast<int>(std::ceil(s.floorY + s.floorRadiusY + s.softness)), 0, height_);
+  s.active = s.x0 < s.x1 && s.y0 < s.y1;
+}
+
+void SyntheticScene::ShadeRow(int y, float* rowAlbedo) const {
+  const Shadow& s = shadow_;
+  const std::size_t w = static_cast<std::size_t>(width_);
+  const float py = y + 0.5f;
+  const float bodyY = std::clamp(py, s.bodyTop, s.bodyBottom);
+  for (int x = s.x0; x < s.x1; ++x) {
+    const float px = x + 0.5f;
+    const float body = SoftCover(Length(px - s.bodyX, py - bodyY) - s.bodyRadius, s.softness);
+    const float qx = (px - s.floorX) / s.floorRadiusX;
+    const float qy = (py - s.floorY) / s.floorRadiusY;
+    const float floorDistance = (std::sqrt(qx * qx + qy * qy) - 1.0f) * s.floorRadiusY;
+    const float floor = SoftCover(floorDistance, s.softness);
+    const float keep = 1.0f - kShadowStrength * std::max(body, floor);
+    for (std::size_t c = 0; c < 3; ++c) rowAlbedo[c * w + static_cast<std::size_t>(x)] *= keep;
+  }
+}
+
+void SyntheticScene::AddNoise(int y, std::uint64_t seed, std::uint8_t* row) const {
+  const float scale = look_.noiseLevel / kFourBytesSpread;
+  std::uint64_t state = seed ^ (static_cast<std::uint64_t>(y) * 0x94D049BB133111EBull);
+  std::uint64_t noise = SplitMix(state) | 1u;
+  const auto next = [&noise] {
+    noise ^= noise >> 12;
+    noise ^= noise << 25;
+    noise ^= noise >> 27;
+    return noise * 0x2545F4914F6CDD1Dull;
+  };
+  const auto sumOfFour = [](std::uint64_t bits) {
+    return static_cast<int>((bits & 0xFF) + ((bits >> 8) & 0xFF) + ((bits >> 16) & 0xFF) +
+                            ((bits >> 24) & 0xFF));
+  };
+  for (int x = 0; x < width_; ++x, row += 4) {
+    const std::uint64_t a = next();
+    const std::uint64_t b = next();
+    const int sums[3] = {sumOfFour(a), sumOfFour(a >> 32), sumOfFour(b)};
+    for (int c = 0; c < 3; ++c) {
+      const float value = row[c] + scale * static_cast<float>(sums[c] - kFourBytesMean);
+      row[c] = static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+    }
+  }
 }
 
 void SyntheticScene::PaintOverlayRow(int y) {
@@ -220,6 +327,8 @@ void SyntheticScene::PaintShape(const Shape& s, int y) {
   const float segY = s.d - s.b;
   const float segLength2 = std::max(segX * segX + segY * segY, 1e-6f);
   const float py = y + 0.5f;
+  // A creased cloth also darkens a little towards its lower edge.
+  const float clothFall = 1.0f - 0.15f * std::clamp((py - s.b) / std::max(s.d - s.b, 1.0f), 0.0f, 1.0f);
   for (int x = ix0; x < ix1; ++x) {
     const float px = x + 0.5f;
     float distance;
@@ -252,7 +361,10 @@ void SyntheticScene::PaintShape(const Shape& s, int y) {
     if (cover <= 0.0f) continue;
     const std::size_t i = static_cast<std::size_t>(y - boxY0_) * stride + (x - boxX0_);
     float* albedo = &overlayAlbedo_[i * 3];
-    for (int c = 0; c < 3; ++c) albedo[c] += (s.albedo[c] - albedo[c]) * cover;
+    const float tone = s.cloth && !clothShade_.empty()
+                           ? clothShade_[static_cast<std::size_t>(x - boxX0_)] * clothFall
+                           : 1.0f;
+    for (int c = 0; c < 3; ++c) albedo[c] += (s.albedo[c] * tone - albedo[c]) * cover;
     overlayAlpha_[i] += (1.0f - overlayAlpha_[i]) * cover;
     float& own = s.cloth ? overlayCloth_[i] : overlayPerson_[i];
     float& other = s.cloth ? overlayPerson_[i] : overlayCloth_[i];
@@ -281,20 +393,31 @@ struct SyntheticScene::Lighting {
   std::uint64_t noiseSeed = 0;
   bool mirrored = false;
   bool person = false;
+  bool shadow = false;
 };
 
 SyntheticMeter SyntheticScene::Render(const SyntheticShot& shot, CameraFrame& into) {
   BuildTables(shot);
   Lighting light;
-  light.person = PlanOverlay(PoseAt(shot.sceneSeconds));
+  const Pose pose = PoseAt(shot.sceneSeconds);
+  light.person = !shot.roomOnly && PlanOverlay(pose);
+  PlanShadow(pose, !shot.roomOnly);
+  light.shadow = shadow_.active;
   light.mirrored = shot.mirrored;
   light.noiseSeed = seed_ ^ (static_cast<std::uint64_t>(shot.frameIndex) * 0x9E3779B97F4A7C15ull);
+  // Flicker scales all the light a frame gets, by a factor fixed by the seed and the frame.
+  float flicker = 1.0f;
+  if (look_.exposureFlicker > 0.0f) {
+    std::uint64_t state = light.noiseSeed ^ 0xA0761D6478BD642Full;
+    flicker = 1.0f + look_.exposureFlicker * (2.0f * SyntheticMath::Uniform(state) - 1.0f);
+  }
   std::array<float, 3> gain{};
-  const float torch = std::clamp(shot.torch, 0.0f, 1.0f) * kTorchStrength;
+  const float torch = std::clamp(shot.torch, 0.0f, 1.0f) * kTorchStrength * flicker;
   for (std::size_t c = 0; c < 3; ++c) {
     gain[c] = shot.exposureGain * shot.whiteBalance[c];
     // Bounded so that a value always fits a whole number; anything past the table's end is white.
-    light.ambient[c] = std::min(shot.roomLight * shot.roomTint[c] * gain[c] * kTableScale, kMaxScale);
+    light.ambient[c] =
+        std::min(shot.roomLight * flicker * shot.roomTint[c] * gain[c] * kTableScale, kMaxScale);
     light.torch[c] = std::min(torch * gain[c] * kTableScale, kMaxScale);
   }
   const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
@@ -339,12 +462,18 @@ void SyntheticScene::RenderRow(int y, const Lighting& light, float* rowAlbedo, s
   const float* const ambientX = ambientX_.data();
   const float* const torchX = torchX_.data();
 
-  // The row's albedo (red, green and blue planes): the plate, with the person laid over it.
+  // The row's albedo (red, green and blue planes): the plate, darkened where the person's shadow
+  // falls, with the person laid over it.
   const float* albedo = plate_.Row(y);
   const bool inBox = light.person && y >= boxY0_ && y < boxY1_;
+  const bool inShadow = light.shadow && y >= shadow_.y0 && y < shadow_.y1;
+  if (inBox || inShadow) {
+    std::copy(albedo, albedo + w * 3, rowAlbedo);
+    albedo = rowAlbedo;
+  }
+  if (inShadow) ShadeRow(y, rowAlbedo);
   if (inBox) {
     PaintOverlayRow(y);
-    std::copy(albedo, albedo + w * 3, rowAlbedo);
     const std::size_t boxRow = static_cast<std::size_t>(y - boxY0_) * (boxX1_ - boxX0_);
     for (int x = boxX0_; x < boxX1_; ++x) {
       const std::size_t i = boxRow + (x - boxX0_);
@@ -355,7 +484,6 @@ void SyntheticScene::RenderRow(int y, const Lighting& light, float* rowAlbedo, s
         a = a * keep + overlayAlbedo_[i * 3 + c];
       }
     }
-    albedo = rowAlbedo;
   }
 
   // Sensor values in table steps, one plane at a time: plain arithmetic the compiler vectorises.
@@ -403,6 +531,8 @@ void SyntheticScene::RenderRow(int y, const Lighting& light, float* rowAlbedo, s
     out[2] = encodeNoisy(steps[2 * w + x], bits >> 32);
     out[3] = 255;
   }
+  if (look_.noiseLevel > 0.0f)
+    AddNoise(y, light.noiseSeed, into.rgba.data() + static_cast<std::size_t>(y) * w * 4);
 
   std::uint8_t* const cloth = into.clothMask.data() + static_cast<std::size_t>(y) * w;
   std::uint8_t* const person = into.personMask.data() + static_cast<std::size_t>(y) * w;

@@ -19,6 +19,9 @@ struct SyntheticShot {
   std::array<float, 3> roomTint{1.0f, 1.0f, 1.0f};
   float torch = 0.0f;
   bool mirrored = false;  // the front camera shows the room mirrored
+  // The room as this shot sees it with nobody in it (nor their shadow): what a perfect effect would
+  // show where the person or the cloth is.
+  bool roomOnly = false;
 };
 
 // What an exposure measured, for automatic exposure and white balance: the mean scene radiance per

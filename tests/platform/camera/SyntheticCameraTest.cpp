@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -189,6 +190,30 @@ TEST(SyntheticCameraTest, TheTorchLightsTheRoom) {
   EXPECT_LT(rig.Brightness(), dark);
   device.SetTorchLevel(3.0f);
   EXPECT_EQ(device.TorchLevel(), 1.0f);
+}
+
+TEST(SyntheticCameraTest, TheLastShotRendersTheNewestFrameAgain) {
+  SyntheticCameraOptions options;
+  options.width = 96;
+  options.height = 54;
+  options.look = {.noiseLevel = 2.0f, .exposureFlicker = 0.03f, .personShadow = true};
+  CameraRig rig;
+  rig.manager->SetSource(CameraSelection::Synthetic(options));
+  EXPECT_EQ(SyntheticCameraBackend(options, CameraPacing::Stepped).LastShot().frameIndex, -1);
+  rig.Start();
+  // Into the time the person walks in, with automatic exposure still moving.
+  rig.scene.Step(static_cast<int>(SyntheticScene::kEnterSeconds * 30.0) + 20);
+  const CameraFrame* frame = rig.manager->CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  const SyntheticShot shot = rig.Backend().LastShot();
+  EXPECT_EQ(shot.frameIndex, frame->image.frameIndex);
+  SyntheticScene scene(options.width, options.height, options.seed, options.look);
+  CameraFrame again;
+  scene.Render(shot, again);
+  EXPECT_EQ(again.rgba, frame->rgba);
+  EXPECT_EQ(again.personMask, frame->personMask);
+  EXPECT_GT(std::count(frame->personMask.begin(), frame->personMask.end(), 255), 0)
+      << "nobody in the picture";
 }
 
 TEST(SyntheticCameraTest, ModesAndTheirSupport) {

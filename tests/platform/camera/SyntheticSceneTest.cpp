@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/camera/synthetic/SyntheticScene.h"
 
@@ -119,6 +122,176 @@ TEST(SyntheticSceneTest, MasksCoverTheClothAndThePersonWhereThePictureShowsThem)
     EXPECT_EQ(personGreen, 0);
     EXPECT_EQ(backgroundOff, 0) << "pixels outside both masks must show the empty room";
   }
+}
+
+CameraFrame RenderLook(const SyntheticLook& look, const SyntheticShot& shot, std::uint64_t seed = 3) {
+  SyntheticScene scene(kWidth, kHeight, seed, look);
+  return Render(scene, shot);
+}
+
+struct LookCase {
+  const char* name;
+  std::function<void(SyntheticLook&)> set;
+};
+
+const LookCase kLookCases[] = {
+    {"noise", [](SyntheticLook& l) { l.noiseLevel = 2.0f; }},
+    {"flicker", [](SyntheticLook& l) { l.exposureFlicker = 0.03f; }},
+    {"shadow", [](SyntheticLook& l) { l.personShadow = true; }},
+    {"creased cloth", [](SyntheticLook& l) { l.creasedCloth = true; }},
+    {"green object", [](SyntheticLook& l) { l.greenObject = true; }},
+};
+
+TEST(SyntheticSceneTest, TheLookLeavesTheMasksAsTheyAre) {
+  for (const LookCase& c : kLookCases) {
+    SCOPED_TRACE(c.name);
+    SyntheticLook look;
+    c.set(look);
+    for (double seconds : {5.5, 10.0}) {
+      const CameraFrame plain = RenderLook({}, ShotAt(seconds));
+      const CameraFrame varied = RenderLook(look, ShotAt(seconds));
+      EXPECT_EQ(varied.clothMask, plain.clothMask);
+      EXPECT_EQ(varied.personMask, plain.personMask);
+      EXPECT_NE(varied.rgba, plain.rgba) << "the look changed nothing";
+    }
+  }
+}
+
+TEST(SyntheticSceneTest, ExtraNoiseHasTheSpreadAskedFor) {
+  // The same frame index: the sensor's own noise is the same, the difference is the extra noise.
+  const CameraFrame plain = RenderLook({}, ShotAt(1.0));
+  const CameraFrame noisy = RenderLook({.noiseLevel = 2.0f}, ShotAt(1.0));
+  double sum = 0.0, squares = 0.0, n = 0.0;
+  for (std::size_t i = 0; i < plain.rgba.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const double d = noisy.rgba[i] - plain.rgba[i];
+    sum += d;
+    squares += d * d;
+    n += 1.0;
+  }
+  EXPECT_NEAR(sum / n, 0.0, 0.05);
+  EXPECT_NEAR(std::sqrt(squares / n), 2.0, 0.15);
+  EXPECT_EQ(RenderLook({.noiseLevel = 2.0f}, ShotAt(1.0)).rgba, noisy.rgba);
+  EXPECT_NE(RenderLook({.noiseLevel = 2.0f}, ShotAt(1.0, 8)).rgba, noisy.rgba);
+}
+
+double MeanGreen(const CameraFrame& frame) {
+  double sum = 0.0;
+  for (std::size_t i = 1; i < frame.rgba.size(); i += 4) sum += frame.rgba[i];
+  return sum / static_cast<double>(frame.rgba.size() / 4);
+}
+
+TEST(SyntheticSceneTest, FlickerChangesEachFramesBrightnessWithinItsShare) {
+  // Display values follow the light by less than its share; the light's own ±3 % is an upper bound.
+  double lowest = 2.0, highest = 0.0;
+  for (std::int64_t frame = 0; frame < 30; ++frame) {
+    const double ratio = MeanGreen(RenderLook({.exposureFlicker = 0.03f}, ShotAt(1.0, frame))) /
+                         MeanGreen(RenderLook({}, ShotAt(1.0, frame)));
+    lowest = std::min(lowest, ratio);
+    highest = std::max(highest, ratio);
+  }
+  EXPECT_GE(lowest, 0.97);
+  EXPECT_LE(highest, 1.03);
+  EXPECT_GT(highest - lowest, 0.01) << "the frames hardly differ";
+}
+
+TEST(SyntheticSceneTest, TheShadowDarkensTheRoomBesideThePersonOnly) {
+  const CameraFrame plain = RenderLook({}, ShotAt(10.0));
+  const CameraFrame shaded = RenderLook({.personShadow = true}, ShotAt(10.0));
+  int darker = 0, brighter = 0, changedOnPerson = 0;
+  double darkerX = 0.0, personX = 0.0, personCount = 0.0;
+  for (std::size_t i = 0; i < plain.personMask.size(); ++i) {
+    const int x = static_cast<int>(i) % kWidth;
+    const int d = shaded.rgba[i * 4 + 1] - plain.rgba[i * 4 + 1];
+    if (plain.personMask[i] == 255 || plain.clothMask[i] == 255) {
+      changedOnPerson += d != 0 ? 1 : 0;
+      personX += x;
+      personCount += 1.0;
+    } else if (d < -plain.rgba[i * 4 + 1] / 10) {
+      ++darker;
+      darkerX += x;
+    }
+    brighter += d > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(changedOnPerson, 0);
+  EXPECT_EQ(brighter, 0);
+  EXPECT_GT(darker, kWidth * kHeight / 50);
+  EXPECT_GT(darkerX / darker, personX / personCount) << "the light from the window casts it to the right";
+  EXPECT_EQ(RenderLook({.personShadow = true}, ShotAt(1.0)).rgba, RenderLook({}, ShotAt(1.0)).rgba)
+      << "nobody there, no shadow";
+}
+
+// The darkest over the brightest green of the fully covered cloth in the middle row of the cloth.
+double ClothGreenRange(const CameraFrame& frame) {
+  int top = kHeight, bottom = 0;
+  for (std::size_t i = 0; i < frame.clothMask.size(); ++i) {
+    if (frame.clothMask[i] != 255) continue;
+    top = std::min(top, static_cast<int>(i) / kWidth);
+    bottom = std::max(bottom, static_cast<int>(i) / kWidth);
+  }
+  const int y = (top + bottom) / 2;
+  int lowest = 255, highest = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+    if (frame.clothMask[i] != 255) continue;
+    lowest = std::min<int>(lowest, frame.rgba[i * 4 + 1]);
+    highest = std::max<int>(highest, frame.rgba[i * 4 + 1]);
+  }
+  return static_cast<double>(lowest) / std::max(highest, 1);
+}
+
+TEST(SyntheticSceneTest, CreasesShadeTheClothInBandsThatStayGreen) {
+  const CameraFrame plain = RenderLook({}, ShotAt(10.0));
+  const CameraFrame creased = RenderLook({.creasedCloth = true}, ShotAt(10.0));
+  EXPECT_GT(ClothGreenRange(plain), 0.85);
+  EXPECT_LT(ClothGreenRange(creased), 0.75);
+  int cloth = 0, green = 0;
+  for (std::size_t i = 0; i < creased.clothMask.size(); ++i) {
+    if (creased.clothMask[i] != 255) continue;
+    ++cloth;
+    green += Green(&creased.rgba[i * 4]) ? 1 : 0;
+  }
+  EXPECT_GE(green, cloth * 98 / 100);
+}
+
+TEST(SyntheticSceneTest, TheGreenObjectIsPartOfTheRoom) {
+  const auto greenPixels = [](const CameraFrame& frame) {
+    int n = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4) n += Green(&frame.rgba[i]) ? 1 : 0;
+    return n;
+  };
+  const CameraFrame plain = RenderLook({}, ShotAt(1.0));
+  const CameraFrame room = RenderLook({.greenObject = true}, ShotAt(1.0));
+  EXPECT_EQ(greenPixels(plain), 0);
+  EXPECT_GT(greenPixels(room), kWidth * kHeight / 100);
+  EXPECT_EQ(Covered(room.clothMask), 0);
+}
+
+TEST(SyntheticSceneTest, AStillPersonHoldsTheirPoseWhileStanding) {
+  const SyntheticLook still{.stillPerson = true};
+  const CameraFrame early = RenderLook(still, ShotAt(SyntheticScene::kStandSeconds + 0.5));
+  const CameraFrame late = RenderLook(still, ShotAt(SyntheticScene::kLeaveSeconds - 0.5));
+  EXPECT_EQ(late.clothMask, early.clothMask);
+  EXPECT_EQ(late.personMask, early.personMask);
+  EXPECT_EQ(late.rgba, early.rgba) << "the same frame index, so the same noise";
+  EXPECT_NE(RenderLook({}, ShotAt(SyntheticScene::kLeaveSeconds - 0.5)).clothMask,
+            RenderLook({}, ShotAt(SyntheticScene::kStandSeconds + 0.5)).clothMask)
+      << "the plain person sways";
+  EXPECT_EQ(RenderLook(still, ShotAt(5.5)).personMask, RenderLook({}, ShotAt(5.5)).personMask)
+      << "walking is unchanged";
+}
+
+TEST(SyntheticSceneTest, RoomOnlyShowsTheRoomAsTheSameShotSeesIt) {
+  const SyntheticLook look{.noiseLevel = 2.0f, .exposureFlicker = 0.03f, .personShadow = true};
+  SyntheticShot shot = ShotAt(10.0);
+  const CameraFrame full = RenderLook(look, shot);
+  shot.roomOnly = true;
+  const CameraFrame room = RenderLook(look, shot);
+  EXPECT_EQ(Covered(room.clothMask), 0);
+  EXPECT_EQ(Covered(room.personMask), 0);
+  // The empty room of the same frame: the same light, flicker and noise, no person and no shadow.
+  EXPECT_EQ(room.rgba, RenderLook(look, ShotAt(1.0)).rgba);
+  EXPECT_NE(room.rgba, full.rgba);
 }
 
 TEST(SyntheticSceneTest, TheFrontCameraSeesTheRoomMirrored) {
