@@ -71,6 +71,18 @@ inline double ParallelMemcpySeconds(std::size_t bytes) {
   return best;
 }
 
+// Runs `body` once per benchmark iteration and returns the seconds one took.
+template <class F>
+double SecondsPerIteration(benchmark::State& state, F&& body) {
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    body();
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() /
+         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 // Limits the renderer to a number of threads (the caller included) for one benchmark.
 class ThreadScope {
  public:

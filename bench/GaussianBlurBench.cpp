@@ -76,13 +76,8 @@ void BlurPass(benchmark::State& state, Pass pass, Size size, int threads) {
   const std::size_t touched =
       pixels * (Engine::BytesPerPixel(pass.from) + Engine::BytesPerPixel(target.PixelFormat()));
   const double memcpy = MemcpySeconds(touched / 2);
-  const auto start = Clock::now();
-  for (auto _ : state) {
-    Engine::Graphics::Blit(source.get(), &target, &material);
-    benchmark::ClobberMemory();
-  }
-  const double each = std::chrono::duration<double>(Clock::now() - start).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double each =
+      SecondsPerIteration(state, [&] { Engine::Graphics::Blit(source.get(), &target, &material); });
   state.counters["xMemcpy"] = each / memcpy;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * touched));
 }
@@ -134,13 +129,7 @@ void BlurFrame(benchmark::State& state, Size size, int threads, float sigma) {
   // Across reads and writes 4 bytes a pixel, down reads 4 and writes 16.
   const std::size_t touched = pixels * 28;
   const double memcpy = MemcpySeconds(touched / 2);
-  const auto start = Clock::now();
-  for (auto _ : state) {
-    blur.Draw();
-    benchmark::ClobberMemory();
-  }
-  const double each = std::chrono::duration<double>(Clock::now() - start).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double each = SecondsPerIteration(state, [&] { blur.Draw(); });
   state.counters["xMemcpy"] = each / memcpy;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * touched));
 }
@@ -155,14 +144,10 @@ void OpenCvBlur(benchmark::State& state, int type, Size size, int threads) {
   cv::Mat blurred;
   cv::randu(source, 0, type == CV_8UC4 ? 255 : 1);
   const double ours = FrameBlur(size, Sigma).Seconds(10);
-  const auto start = Clock::now();
-  for (auto _ : state) {
+  const double each = SecondsPerIteration(state, [&] {
     cv::GaussianBlur(source, blurred, cv::Size(0, 0), Sigma, Sigma, cv::BORDER_REPLICATE);
     benchmark::DoNotOptimize(blurred.data);
-    benchmark::ClobberMemory();
-  }
-  const double each = std::chrono::duration<double>(Clock::now() - start).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  });
   state.counters["oursOverPeer"] = ours / each;
   cv::setNumThreads(-1);
 }

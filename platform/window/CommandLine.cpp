@@ -105,6 +105,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
       });
 
   app.add_flag("--demo", options.demo, "Show the demo of the interface controls instead of the camera");
+  app.add_flag("--effect-demo", options.effectDemo,
+               "Show both effects side by side: the cloth made invisible, the room replaced by a picture "
+               "(runs 300 frames unless --frames says otherwise)");
 
   std::vector<const char*> argv{"solvey"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());

@@ -24,6 +24,8 @@ struct LaunchOptions {
   std::string camera;
   // Shows the screen of interface controls instead of the app.
   bool demo = false;
+  // Shows both effects side by side on the live camera picture.
+  bool effectDemo = false;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.

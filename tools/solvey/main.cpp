@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Common/Scripts/PostProcessing/PassThroughModule.h"
+#include "app/Scene/EffectDemo.h"
 #include "app/Scene/LiveViewScene.h"
+#include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -44,11 +45,14 @@ Platform::CameraSelection CameraSource(const Platform::LaunchOptions& options) {
   return Platform::CameraSelection::Parse(text).value_or(Platform::CameraSelection());
 }
 
-Engine::Template PassThroughEffect() {
-  return {"Effect", [](Engine::SceneObject& root) {
-            root.AddComponent<Vantori::Common::Postprocessing::PassThroughModule>();
+Engine::Template SolveyEffect() {
+  return {"Solvey Effect", [](Engine::SceneObject& root) {
+            root.AddComponent<Vantori::Solvey::PostProcessing::SolveyModule>();
           }};
 }
+
+// Long enough for the person to walk in and stand holding the cloth.
+constexpr int kEffectDemoFrames = 300;
 
 }  // namespace
 
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
 
   const std::unique_ptr<Platform::WindowBackend> window = OpenWindow(options);
   Platform::MainLoop loop(*window);
-  loop.SetFrameLimit(options.frames);
+  loop.SetFrameLimit(options.effectDemo && options.frames == 0 ? kEffectDemoFrames : options.frames);
   loop.SetScreenshot(options.screenshot);
   Engine::Scene scene;
   std::unique_ptr<Platform::DemoScene> demo;
@@ -74,7 +78,8 @@ int main(int argc, char** argv) {
     demo = std::make_unique<Platform::DemoScene>(scene);
   } else {
     const auto pacing = options.headless ? Platform::CameraPacing::Stepped : Platform::CameraPacing::Live;
-    liveView.emplace(scene, CameraSource(options), pacing, PassThroughEffect());
+    liveView.emplace(scene, CameraSource(options), pacing, SolveyEffect());
+    if (options.effectDemo) Vantori::Scene::EffectDemo::Add(*liveView);
     liveView->StartCamera();
   }
   return loop.Run(scene) ? 0 : 1;

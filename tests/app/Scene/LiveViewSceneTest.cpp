@@ -26,6 +26,7 @@
 #include "platform/window/HeadlessWindow.h"
 #include "platform/window/MainLoop.h"
 #include "tests/platform/window/PngImage.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/TestScene.h"
 
 namespace Vantori::Scene {
@@ -47,15 +48,9 @@ Platform::CameraSelection Camera(const std::string& text) {
 // The live view run off-screen for three seconds, as `solvey --headless --frames 90 --screenshot`
 // does: the screen shows the camera's picture, covering it without distortion.
 TEST(LiveViewSceneTest, TheScreenShowsTheCameraPictureCoveringIt) {
-  std::string pattern = (fs::temp_directory_path() / "solvey-live-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
-  Engine::Application::Reset();
-  Engine::Input::Reset();
-  Engine::Screen::Reset();
-  auto log = std::make_shared<Engine::CaptureLogSink>();
-  Engine::Log::ClearSinks();
-  Engine::Log::AddSink(log);
+  Testing::HeadlessRun run("live");
+  const fs::path& folder = run.Folder();
+  Engine::CaptureLogSink* log = &run.Log();
   {
     constexpr int kWidth = 270;
     constexpr int kHeight = 480;
@@ -102,11 +97,6 @@ TEST(LiveViewSceneTest, TheScreenShowsTheCameraPictureCoveringIt) {
     // Sampling positions differ by a fraction of a pixel between the two; the picture is the same.
     EXPECT_LT(difference / samples, 12.0);
   }
-  Engine::Log::ResetSinks();
-  Engine::Time::SetClock(std::make_shared<Engine::SystemClock>());
-  Engine::Application::Reset();
-  Engine::Screen::Reset();
-  fs::remove_all(folder);
 }
 
 TEST(LiveViewSceneTest, ACameraThatFailsToStartLeavesTheScreenBlackAndTheAppRunning) {

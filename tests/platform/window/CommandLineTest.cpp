@@ -32,7 +32,7 @@ bool Same(const LaunchOptions& a, const LaunchOptions& b) {
   return a.headless == b.headless && a.frames == b.frames && a.screenshot == b.screenshot &&
          a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
          a.width == b.width && a.height == b.height && a.orientation == b.orientation && a.camera == b.camera &&
-         a.demo == b.demo;
+         a.demo == b.demo && a.effectDemo == b.effectDemo;
 }
 
 const std::vector<ParseCase> kCases = {
@@ -58,6 +58,7 @@ const std::vector<ParseCase> kCases = {
        o.camera = "synthetic:320x240,seed=3";
        o.demo = true;
      }},
+    {"effect demo", {"--effect-demo"}, [](LaunchOptions& o) { o.effectDemo = true; }},
     {"landscape size",
      {"--size", "1280x720"},
      [](LaunchOptions& o) {
@@ -114,7 +115,7 @@ TEST(CommandLineTest, VersionAndHelpEndTheProgramWithoutFault) {
   const CommandLine::Result help = CommandLine::Parse(std::vector<std::string>{"--help"});
   ASSERT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id",
-                             "--platform", "--size", "--orientation", "--camera", "--demo", "--version"}) {
+                             "--platform", "--size", "--orientation", "--camera", "--demo", "--effect-demo", "--version"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
 }

@@ -67,6 +67,9 @@ class PostProcessingModule : public Engine::Component {
   // A copy of the current frame for the caller to own; this app's effects have none to give.
   virtual Engine::Texture2D* GrabCurrentFrame() { return nullptr; }
 
+  // Clears the debug panel's entries and builds this effect's.
+  virtual void OnReset();
+
   float GetLastPrepareWithReferenceImageTimestamp() const { return _lastPrepareWithReferenceImageTimestamp; }
   // Real time since start minus the request time: the time since start plus 1 before any request.
   float GetTimeSincePrepareEffectWithReferenceImageRequested() const;
@@ -90,8 +93,6 @@ class PostProcessingModule : public Engine::Component {
   // first.
   virtual void OnStartRecording(StartRecordingResult result);
   virtual void OnStopRecording(StopRecordingResult result);
-  // Clears the debug panel's entries and builds this effect's.
-  virtual void OnReset();
   virtual void BuildDebugMenu(Engine::RectTransform* /*root*/) {}
 
   // An aborted recording always puts the camera back.

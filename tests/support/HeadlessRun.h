@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/CaptureLogSink.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/SystemClock.h"
+#include "engine/core/Time.h"
+
+namespace Testing {
+
+// A run of the app's main loop off-screen, as `solvey --headless` makes it: the engine's global state
+// fresh, the log captured, a folder for screenshots; all put back and removed afterwards.
+class HeadlessRun {
+ public:
+  explicit HeadlessRun(const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("solvey-" + name + "-XXXXXX")).string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    Engine::Application::Reset();
+    Engine::Input::Reset();
+    Engine::Screen::Reset();
+    Engine::Log::ClearSinks();
+    Engine::Log::AddSink(log_);
+  }
+  ~HeadlessRun() {
+    Engine::Log::ResetSinks();
+    Engine::Time::SetClock(std::make_shared<Engine::SystemClock>());
+    Engine::Application::Reset();
+    Engine::Screen::Reset();
+    std::filesystem::remove_all(folder_);
+  }
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  Engine::CaptureLogSink& Log() { return *log_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::shared_ptr<Engine::CaptureLogSink> log_ = std::make_shared<Engine::CaptureLogSink>();
+};
+
+}  // namespace Testing
