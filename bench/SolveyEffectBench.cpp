@@ -78,8 +78,8 @@ struct Pass {
 // time of a memcpy that reads and writes as many bytes, on one thread (xMemcpy) and on as many
 // threads as the draw (xParallelMemcpy), measured in the same run.
 void DrawPass(benchmark::State& state, Pass pass, Size size, int threads) {
-  static const bool shaders = (SolveyEffectShader::Register(), SolveyBGShader::Register(), true);
-  (void)shaders;
+  if (!Engine::Shader::IsRegistered(SolveyEffectShader::Name)) SolveyEffectShader::Register();
+  if (!Engine::Shader::IsRegistered(SolveyBGShader::Name)) SolveyBGShader::Register();
   const ThreadScope scope(threads);
   Pictures pictures(size);
   Engine::Material material(Engine::Shader::Find(pass.shader));

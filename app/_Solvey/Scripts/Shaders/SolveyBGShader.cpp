@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/_Solvey/Scripts/Shaders/SolveyBGMatch.h"
 #include "app/_Solvey/Scripts/Shaders/SolveyColorMath.h"
 #include "app/_Solvey/Scripts/Shaders/SolveyShaderPictures.h"
 #include "engine/render/Material.h"
@@ -23,46 +24,12 @@
 
 #ifndef SOLVEY_BG_SHADER_SHARED
 #define SOLVEY_BG_SHADER_SHARED
-namespace Vantori::Solvey::PostProcessing::BackgroundMatch {
+namespace Vantori::Solvey::PostProcessing::BackgroundKernel {
 
-// Detail: the sum over red, green and blue of |3 × 3 mean − blurred|, the live frame's less the
-// reference's. Below DetailStart it is noise (a third of the sensor's, in the means) and a pixel is
-// judged on the blurred pictures; from DetailStart + 1 / DetailInverseWidth on the live frame has an
-// edge the room lacks, and the pixel is judged on the sharp ones.
-constexpr float DetailStart = 0.05f;
-constexpr float DetailInverseWidth = 20.0f;
-// The sharp live pixel is its 3 × 3 mean, unless it differs from that mean by more than the noise
-// does (the sum over the channels from EdgeStart, fully from EdgeStart + 1 / EdgeInverseWidth): a
-// pixel on an edge is judged as itself, so the mean of two colours of a person never passes for the
-// wall between them.
-constexpr float EdgeStart = 0.1f;
-constexpr float EdgeInverseWidth = 20.0f;
-// One full step towards "not the room" is a chroma change of 0.08 times the live pixel's brightest
-// channel (never less than ChromaFloor: below that the tolerance is a fixed number of levels, as the
-// sensor noise of dark pixels is), a brightness rise of BrighterTolerance (nothing in the room gets
-// brighter when a person walks in) or a fall of DarkerTolerance (the person's shadow darkens the room
-// by less, dark clothes in front of a light wall by far more). Below BrightFloor a rise is measured
-// in levels, again for the noise of dark pixels. Chroma is compared squared.
-constexpr float ChromaToleranceSquared = 0.08f * 0.08f;
-constexpr float ChromaFloor = 0.6f;
-constexpr float BrighterTolerance = 0.05f;
-constexpr float BrightFloor = 0.5f;
-constexpr float DarkerTolerance = 0.55f;
-constexpr float DarkFloor = 0.05f;
-// The room's brightness a shading ratio is taken against, at least.
-constexpr float ShadeFloor = 1e-3f;
-constexpr float OneThird = 1.0f / 3.0f;
-// The 3 × 3 mean: of float values, and of the sum of nine bytes.
-constexpr float OneNinth = 1.0f / 9.0f;
-constexpr float NineBytes = 1.0f / (9.0f * 255.0f);
+using Match = SolveyBGMatch;
+
 // Pixels of a row worked on together, so that their working rows stay in the first-level cache.
 constexpr int Chunk = 256;
-
-// The values every pixel of one draw works with.
-struct Match {
-  float sharpness = 5.5f;  // slope of the weight around a difference of 1
-  float exposure = 1.0f;   // the live frame's brightness over the reference's, across the room
-};
 
 // The rows above, at and below one row of a picture (edge rows repeated), as bytes or floats.
 struct BoxRows {
@@ -93,16 +60,7 @@ struct Room {
   const std::uint8_t* picture = nullptr;
 };
 
-inline Match MakeMatch(const SolveyBGShader::Settings& settings, float exposure) {
-  Match match;
-  match.exposure = exposure;
-  // The weight runs from 0 to 1 over a difference of 1 ± 1 / (1 + scalar): soft at 0, nearly a
-  // step at 50.
-  match.sharpness = (1.0f + SolveyColorMath::Setting(settings.scalar, 0.0f, 50.0f, 10.0f)) * 0.5f;
-  return match;
-}
-
-}  // namespace Vantori::Solvey::PostProcessing::BackgroundMatch
+}  // namespace Vantori::Solvey::PostProcessing::BackgroundKernel
 #endif  // SOLVEY_BG_SHADER_SHARED
 
 #undef HWY_TARGET_INCLUDE
@@ -111,7 +69,7 @@ inline Match MakeMatch(const SolveyBGShader::Settings& settings, float exposure)
 #include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
-namespace Vantori::Solvey::PostProcessing::BackgroundMatch {
+namespace Vantori::Solvey::PostProcessing::BackgroundKernel {
 namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
@@ -135,27 +93,40 @@ HWY_INLINE V<D> Lerp(V<D> a, V<D> b, V<D> t) {
   return hn::Add(a, hn::Mul(hn::Sub(b, a), t));
 }
 
-// Lanes(d) RGBA pixels of bytes as floats, a channel a vector: each pixel is one 32-bit lane, red in
-// its low byte.
+// Lanes(d) RGBA pixels of bytes, each in one 32-bit lane (red in its low byte, as on every target
+// this builds for).
 template <class D>
-HWY_INLINE void LoadBytes(D d, const std::uint8_t* HWY_RESTRICT p, V<D>& r, V<D>& g, V<D>& b, V<D>& a) {
+HWY_INLINE hn::Vec<hn::RebindToUnsigned<D>> PixelWords(D d, const std::uint8_t* HWY_RESTRICT p) {
   const hn::RebindToUnsigned<D> du;
-  const hn::RebindToSigned<D> di;
 #if HWY_TARGET == HWY_SCALAR
   // One-lane vectors cannot hold the four bytes of a pixel.
+  (void)d;
   std::uint32_t word;
   std::memcpy(&word, p, sizeof word);
-  const auto pixels = hn::Set(du, word);
+  return hn::Set(du, word);
 #else
   const hn::Repartition<std::uint8_t, D> d8;
-  const auto pixels = hn::BitCast(du, hn::LoadU(d8, p));
+  return hn::BitCast(du, hn::LoadU(d8, p));
 #endif
-  const auto byte = hn::Set(du, 0xFFu);
-  const V<D> scale = hn::Set(d, Engine::ReferenceKernels::ByteScale);
-  r = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(pixels, byte))), scale);
-  g = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<8>(pixels), byte))), scale);
-  b = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<16>(pixels), byte))), scale);
-  a = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::ShiftRight<24>(pixels))), scale);
+}
+
+// Byte `Shift / 8` of each pixel as a float, as the renderer reads bytes.
+template <int Shift, class D>
+HWY_INLINE V<D> Channel(D d, hn::Vec<hn::RebindToUnsigned<D>> words) {
+  const hn::RebindToUnsigned<D> du;
+  const hn::RebindToSigned<D> di;
+  const auto byte = hn::And(hn::ShiftRight<Shift>(words), hn::Set(du, 0xFFu));
+  return hn::Mul(hn::ConvertTo(d, hn::BitCast(di, byte)), hn::Set(d, Engine::ReferenceKernels::ByteScale));
+}
+
+// Lanes(d) RGBA pixels of bytes as floats, a channel a vector.
+template <class D>
+HWY_INLINE void LoadBytes(D d, const std::uint8_t* HWY_RESTRICT p, V<D>& r, V<D>& g, V<D>& b, V<D>& a) {
+  const auto words = PixelWords(d, p);
+  r = Channel<0>(d, words);
+  g = Channel<8>(d, words);
+  b = Channel<16>(d, words);
+  a = Channel<24>(d, words);
 }
 
 // A channel clamped, scaled and rounded to 0..255, as the renderer stores bytes.
@@ -186,7 +157,9 @@ HWY_INLINE V<D> Column(D d, const BoxRows& rows, std::size_t k) {
   if (rows.bytes[0] != nullptr) {
     const hn::Rebind<std::uint8_t, D> d8;
     const hn::Rebind<std::int32_t, D> di;
-    const auto value = [&](int r) { return hn::ConvertTo(d, hn::PromoteTo(di, hn::LoadU(d8, rows.bytes[r] + k))); };
+    const auto value = [&](int r) {
+      return hn::ConvertTo(d, hn::PromoteTo(di, hn::LoadU(d8, rows.bytes[r] + k)));
+    };
     return hn::Add(hn::Add(value(0), value(1)), value(2));
   }
   return hn::Add(hn::Add(hn::LoadU(d, rows.floats[0] + k), hn::LoadU(d, rows.floats[1] + k)),
@@ -212,7 +185,7 @@ void BoxRow(const BoxRows& rows, std::size_t first, std::size_t count, std::size
   for (; k < values; ++k) hn::StoreU(Column(d1, rows, from * 4 + k), d1, sums + k);
   if (first == 0) std::memcpy(columns, columns + 4, 4 * sizeof(float));
   if (first + count + 1 > width) std::memcpy(sums + values, sums + values - 4, 4 * sizeof(float));
-  const float scale = rows.bytes[0] != nullptr ? NineBytes : OneNinth;
+  const float scale = rows.bytes[0] != nullptr ? Match::NineBytes : Match::OneNinth;
   const auto mean = [&](auto tag, std::size_t k) {
     const auto sum = hn::Add(hn::Add(hn::LoadU(tag, columns + k), hn::LoadU(tag, columns + k + 4)),
                              hn::LoadU(tag, columns + k + 8));
@@ -241,14 +214,15 @@ void EdgeIntoAlpha(const float* HWY_RESTRICT pixels, float* HWY_RESTRICT means, 
   for (; i < count; ++i) step(d1, i);
 }
 
-// The foreground weight of Lanes(d) pixels from pixel i on; the plain MatchPixel below does the same
+// The foreground weight of Lanes(d) pixels from pixel i on; SolveyBGMatch::Weight does the same
 // one at a time. Each side is judged on its blurred picture unless it has detail there: the live
 // frame where its detail differs from the reference's (the person's outline), the reference where
 // it has detail of its own as well (an outline over an edge of the room). The room's own edges thus
-// compare blurred against blurred and never count as a change. The sharp pictures are 3 × 3 means.
-// The difference is the largest of the chroma change (the room's chroma scaled to the live pixel's
-// brightness first, so shading alone changes nothing) and the brightness's distance from the room's
-// times the draw's exposure ratio, each in its tolerance; 1 decides.
+// compare blurred against blurred and never count as a change. The sharp pictures are 3 × 3 means,
+// which hold a third of the noise, the live pixel itself where it lies on an edge. The difference is the
+// largest of the chroma change (the room's chroma scaled to the live pixel's brightness first, so shading
+// alone changes nothing) and the brightness's distance from the room's times the draw's exposure ratio, each
+// in its tolerance; 1 decides.
 template <class D>
 HWY_INLINE void MatchStep(D d, const Match& m, const Row& row, std::size_t i) {
   V<D> cr, cg, cb, ca;
@@ -270,35 +244,39 @@ HWY_INLINE void MatchStep(D d, const Match& m, const Row& row, std::size_t i) {
   // there (the room keeps its own edge's strength in the alpha of its means).
   const V<D> edge = Ramp(
       d,
-      hn::Sub(hn::Add(hn::Add(hn::Abs(hn::Sub(cr, xr)), hn::Abs(hn::Sub(cg, xg))), hn::Abs(hn::Sub(cb, xb))), ya),
-      EdgeStart, EdgeInverseWidth);
+      hn::Sub(hn::Add(hn::Add(hn::Abs(hn::Sub(cr, xr)), hn::Abs(hn::Sub(cg, xg))), hn::Abs(hn::Sub(cb, xb))),
+              ya),
+      Match::EdgeStart, Match::EdgeInverseWidth);
   const V<D> sr = Lerp<D>(xr, cr, edge), sg = Lerp<D>(xg, cg, edge), sb = Lerp<D>(xb, cb, edge);
   const V<D> liveR = hn::Sub(sr, fr), liveG = hn::Sub(sg, fg), liveB = hn::Sub(sb, fb);
   const V<D> roomR = hn::Sub(yr, br), roomG = hn::Sub(yg, bg), roomB = hn::Sub(yb, bb);
   const V<D> detail = hn::Add(hn::Add(hn::Abs(hn::Sub(liveR, roomR)), hn::Abs(hn::Sub(liveG, roomG))),
                               hn::Abs(hn::Sub(liveB, roomB)));
   const V<D> roomEdge = hn::Add(hn::Add(hn::Abs(roomR), hn::Abs(roomG)), hn::Abs(roomB));
-  const V<D> sharp = Ramp(d, detail, DetailStart, DetailInverseWidth);
-  const V<D> roomSharp = hn::Mul(sharp, Ramp(d, roomEdge, DetailStart, DetailInverseWidth));
+  const V<D> sharp = Ramp(d, detail, Match::DetailStart, Match::DetailInverseWidth);
+  const V<D> roomSharp = hn::Mul(sharp, Ramp(d, roomEdge, Match::DetailStart, Match::DetailInverseWidth));
   const V<D> lr = Lerp<D>(fr, sr, sharp), lg = Lerp<D>(fg, sg, sharp), lb = Lerp<D>(fb, sb, sharp);
-  const V<D> pr = Lerp<D>(br, yr, roomSharp), pg = Lerp<D>(bg, yg, roomSharp), pb = Lerp<D>(bb, yb, roomSharp);
+  const V<D> pr = Lerp<D>(br, yr, roomSharp), pg = Lerp<D>(bg, yg, roomSharp),
+             pb = Lerp<D>(bb, yb, roomSharp);
 
-  const V<D> third = hn::Set(d, OneThird);
+  const V<D> third = hn::Set(d, Match::OneThird);
   const V<D> liveMean = hn::Mul(hn::Add(hn::Add(lr, lg), lb), third);
   const V<D> roomMean = hn::Mul(hn::Add(hn::Add(pr, pg), pb), third);
   const V<D> zero = hn::Zero(d);
   const V<D> live = hn::Max(liveMean, zero);
   const V<D> room = hn::Max(roomMean, zero);
-  const V<D> shade = hn::Div(live, hn::Max(room, hn::Set(d, ShadeFloor)));
+  const V<D> shade = hn::Div(live, hn::Max(room, hn::Set(d, Match::ShadeFloor)));
   const V<D> dr = hn::Sub(hn::Sub(lr, liveMean), hn::Mul(hn::Sub(pr, roomMean), shade));
   const V<D> dg = hn::Sub(hn::Sub(lg, liveMean), hn::Mul(hn::Sub(pg, roomMean), shade));
   const V<D> db = hn::Sub(hn::Sub(lb, liveMean), hn::Mul(hn::Sub(pb, roomMean), shade));
-  const V<D> norm = hn::Max(hn::Max(hn::Max(lr, lg), lb), hn::Set(d, ChromaFloor));
+  const V<D> norm = hn::Max(hn::Max(hn::Max(lr, lg), lb), hn::Set(d, Match::ChromaFloor));
   const V<D> chroma = hn::Div(hn::Add(hn::Add(hn::Mul(dr, dr), hn::Mul(dg, dg)), hn::Mul(db, db)),
-                              hn::Mul(hn::Mul(norm, norm), hn::Set(d, ChromaToleranceSquared)));
+                              hn::Mul(hn::Mul(norm, norm), hn::Set(d, Match::ChromaToleranceSquared)));
   const V<D> expected = hn::Mul(room, hn::Set(d, m.exposure));
-  const V<D> riseScale = hn::Mul(hn::Max(expected, hn::Set(d, BrightFloor)), hn::Set(d, BrighterTolerance));
-  const V<D> fallScale = hn::Mul(hn::Max(expected, hn::Set(d, DarkFloor)), hn::Set(d, DarkerTolerance));
+  const V<D> riseScale =
+      hn::Mul(hn::Max(expected, hn::Set(d, Match::BrightFloor)), hn::Set(d, Match::BrighterTolerance));
+  const V<D> fallScale =
+      hn::Mul(hn::Max(expected, hn::Set(d, Match::DarkFloor)), hn::Set(d, Match::DarkerTolerance));
   const V<D> inverse = hn::Div(hn::Set(d, 1.0f), hn::Mul(riseScale, fallScale));
   const V<D> brighter = hn::Mul(hn::Mul(hn::Sub(live, expected), fallScale), inverse);
   const V<D> darker = hn::Mul(hn::Mul(hn::Sub(expected, live), riseScale), inverse);
@@ -335,13 +313,13 @@ void MatchRow(const Match& match, const Row& row, std::size_t count) {
 }
 
 }  // namespace HWY_NAMESPACE
-}  // namespace Vantori::Solvey::PostProcessing::BackgroundMatch
+}  // namespace Vantori::Solvey::PostProcessing::BackgroundKernel
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace Vantori::Solvey::PostProcessing {
 
-namespace BackgroundMatch {
+namespace BackgroundKernel {
 
 HWY_EXPORT(BoxRow);
 HWY_EXPORT(EdgeIntoAlpha);
@@ -351,8 +329,8 @@ void DispatchEdgeIntoAlpha(const float* pixels, float* means, std::size_t count)
   HWY_DYNAMIC_DISPATCH(EdgeIntoAlpha)(pixels, means, count);
 }
 
-void DispatchBoxRow(const BoxRows& rows, std::size_t first, std::size_t count, std::size_t width, float* columns,
-                    float* out) {
+void DispatchBoxRow(const BoxRows& rows, std::size_t first, std::size_t count, std::size_t width,
+                    float* columns, float* out) {
   HWY_DYNAMIC_DISPATCH(BoxRow)(rows, first, count, width, columns, out);
 }
 
@@ -360,14 +338,14 @@ void DispatchMatchRow(const Match& match, const Row& row, std::size_t count) {
   HWY_DYNAMIC_DISPATCH(MatchRow)(match, row, count);
 }
 
-}  // namespace BackgroundMatch
+}  // namespace BackgroundKernel
 
 namespace {
 
-using BackgroundMatch::BoxRows;
-using BackgroundMatch::Match;
-using BackgroundMatch::Room;
-using BackgroundMatch::Row;
+using BackgroundKernel::BoxRows;
+using Match = SolveyBGMatch;
+using BackgroundKernel::Room;
+using BackgroundKernel::Row;
 using M = SolveyColorMath;
 using Pictures = SolveyShaderPictures;
 
@@ -377,98 +355,19 @@ constexpr const char* BlurredReferenceProperty = "_bgblur";
 constexpr const char* BackgroundProperty = "_background";
 constexpr const char* ScalarProperty = "scalar";
 
-// MatchStep one pixel at a time, with the same operations in the same order.
-float MatchPixel(const Match& m, const float* frame, const float* frameBox, const float* blurredFrame,
-                 const float* referenceBox, const float* blurredReference) {
-  using namespace BackgroundMatch;
-  const float edge = M::Ramp(M::Abs(frame[0] - frameBox[0]) + M::Abs(frame[1] - frameBox[1]) +
-                                 M::Abs(frame[2] - frameBox[2]) - referenceBox[3],
-                             EdgeStart, EdgeInverseWidth);
-  float sharpLive[3], liveDetail[3], roomDetail[3];
-  for (int c = 0; c < 3; ++c) {
-    sharpLive[c] = M::Lerp(frameBox[c], frame[c], edge);
-    liveDetail[c] = sharpLive[c] - blurredFrame[c];
-    roomDetail[c] = referenceBox[c] - blurredReference[c];
-  }
-  const float detail = M::Abs(liveDetail[0] - roomDetail[0]) + M::Abs(liveDetail[1] - roomDetail[1]) +
-                       M::Abs(liveDetail[2] - roomDetail[2]);
-  const float roomEdge = M::Abs(roomDetail[0]) + M::Abs(roomDetail[1]) + M::Abs(roomDetail[2]);
-  const float sharp = M::Ramp(detail, DetailStart, DetailInverseWidth);
-  const float roomSharp = sharp * M::Ramp(roomEdge, DetailStart, DetailInverseWidth);
-  float l[3], p[3];
-  for (int c = 0; c < 3; ++c) {
-    l[c] = M::Lerp(blurredFrame[c], sharpLive[c], sharp);
-    p[c] = M::Lerp(blurredReference[c], referenceBox[c], roomSharp);
-  }
-  const float liveMean = (l[0] + l[1] + l[2]) * OneThird;
-  const float roomMean = (p[0] + p[1] + p[2]) * OneThird;
-  const float live = M::Max(liveMean, 0.0f);
-  const float room = M::Max(roomMean, 0.0f);
-  const float shade = live / M::Max(room, ShadeFloor);
-  float d[3];
-  for (int c = 0; c < 3; ++c) d[c] = (l[c] - liveMean) - (p[c] - roomMean) * shade;
-  const float norm = M::Max(M::Max(M::Max(l[0], l[1]), l[2]), ChromaFloor);
-  const float chroma = (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / (norm * norm * ChromaToleranceSquared);
-  const float expected = room * m.exposure;
-  const float riseScale = M::Max(expected, BrightFloor) * BrighterTolerance;
-  const float fallScale = M::Max(expected, DarkFloor) * DarkerTolerance;
-  const float inverse = 1.0f / (riseScale * fallScale);
-  const float brighter = (live - expected) * fallScale * inverse;
-  const float darker = (expected - live) * riseScale * inverse;
-  const float difference = M::Max(M::Max(chroma, brighter), darker);
-  return M::Clamp01(0.5f + (difference - 1.0f) * m.sharpness);
-}
-
-// The 3 × 3 mean of every pixel, as BoxRow makes it: of the bytes of an 8-bit picture of the
-// target's size (which the kernel reads in place), else of `picture`, the input sampled as floats.
-std::vector<float> Boxed(const Engine::PixelView& view, const std::vector<float>& picture, int width, int height) {
-  const bool bytes = Pictures::IsDirect(view, Engine::TextureFormat::RGBA32, width, height);
-  std::vector<float> out(picture.size());
-  const auto clamped = [](int v, int size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); };
-  const auto at = [&](int x, int y, int c) {
-    return picture[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4 + c];
-  };
-  for (int y = 0; y < height; ++y) {
-    const int above = clamped(y - 1, height), below = clamped(y + 1, height);
-    for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < 4; ++c) {
-        float column[3];
-        int wholes = 0;
-        for (int k = 0; k < 3; ++k) {
-          const int px = clamped(x - 1 + k, width);
-          if (bytes) {
-            wholes += view.Row(above)[px * 4 + c] + view.Row(y)[px * 4 + c] + view.Row(below)[px * 4 + c];
-          } else {
-            column[k] = at(px, above, c) + at(px, y, c) + at(px, below, c);
-          }
-        }
-        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4 + c] =
-            bytes ? static_cast<float>(wholes) * BackgroundMatch::NineBytes
-                  : (column[0] + column[1] + column[2]) * BackgroundMatch::OneNinth;
-      }
-    }
-  }
-  return out;
-}
-
-// Values as the pass keeps them: rounded to bytes and read back.
-void Round(std::vector<float>& values) {
-  for (float& v : values) v = static_cast<float>(Engine::ReferenceKernels::ToByte(v)) * Engine::ReferenceKernels::ByteScale;
-}
-
 // Where the kernel reads one picture's rows: in place when it has the target's size and format, else
 // sampled into working rows.
-struct Source {
+struct Reading {
   const Engine::PixelView* view;
   bool direct;
 };
 
-Source FloatSource(const Engine::PixelView& view, int width, int height) {
+Reading FloatReading(const Engine::PixelView& view, int width, int height) {
   return {&view, Pictures::IsDirect(view, Engine::TextureFormat::RGBAFloat, width, height)};
 }
 
 // The rows above, at and below row y of `source` for BoxRow; sampled ones go to `lines` (three rows).
-BoxRows RowsAround(const Source& source, int y, int width, int height, float* lines) {
+BoxRows RowsAround(const Reading& source, int y, int width, int height, float* lines) {
   BoxRows box;
   for (int k = 0; k < 3; ++k) {
     const int at = std::clamp(y - 1 + k, 0, height - 1);
@@ -486,7 +385,7 @@ BoxRows RowsAround(const Source& source, int y, int width, int height, float* li
 }
 
 // Row y of a float input at the target's size: in place, or sampled into `line`.
-const float* FloatRowOf(const Source& source, int y, int width, int height, float* line) {
+const float* FloatRowOf(const Reading& source, int y, int width, int height, float* line) {
   if (source.direct) return Pictures::FloatRow(*source.view, y);
   Engine::Sampler::ResampleRow(*source.view, Engine::Filter::Bilinear, width, height, y, line);
   return line;
@@ -499,27 +398,28 @@ const float* FloatRowOf(const Source& source, int y, int width, int height, floa
 void KeepRoom(const SolveyBGShader::Inputs& in, int width, int height, std::uint8_t* box, std::uint8_t* blur,
               std::uint8_t* picture) {
   // Read as floats, whatever its format, so that its means are of floats as in the reference.
-  const Source reference = FloatSource(in.reference, width, height);
-  const Source blurred = FloatSource(in.blurredReference, width, height);
-  const Source background = FloatSource(in.background, width, height);
+  const Reading reference = FloatReading(in.reference, width, height);
+  const Reading blurred = FloatReading(in.blurredReference, width, height);
+  const Reading background = FloatReading(in.background, width, height);
   const std::size_t w = static_cast<std::size_t>(width);
   Engine::RowPool::Run(height, width, [&](int begin, int end) {
-    const std::size_t chunkValues = static_cast<std::size_t>(BackgroundMatch::Chunk) * 4;
+    const std::size_t chunkValues = static_cast<std::size_t>(BackgroundKernel::Chunk) * 4;
     float* columns = Engine::RowScratch::Floats(0, chunkValues * 2 + 8);
     float* means = columns + chunkValues + 8;
     float* lines = Engine::RowScratch::Floats(1, w * 4 * 4);
     for (int y = begin; y < end; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * w * 4;
       const BoxRows around = RowsAround(reference, y, width, height, lines);
-      for (std::size_t x = 0; x < w; x += BackgroundMatch::Chunk) {
-        const std::size_t count = std::min<std::size_t>(BackgroundMatch::Chunk, w - x);
-        BackgroundMatch::DispatchBoxRow(around, x, count, w, columns, means);
-        BackgroundMatch::DispatchEdgeIntoAlpha(around.floats[1] + x * 4, means, count);
+      for (std::size_t x = 0; x < w; x += BackgroundKernel::Chunk) {
+        const std::size_t count = std::min<std::size_t>(BackgroundKernel::Chunk, w - x);
+        BackgroundKernel::DispatchBoxRow(around, x, count, w, columns, means);
+        BackgroundKernel::DispatchEdgeIntoAlpha(around.floats[1] + x * 4, means, count);
         Engine::PixelKernels::FloatsToBytes(means, box + row + x * 4, count * 4);
       }
-      Engine::PixelKernels::FloatsToBytes(FloatRowOf(blurred, y, width, height, lines + w * 12), blur + row, w * 4);
-      Engine::PixelKernels::FloatsToBytes(FloatRowOf(background, y, width, height, lines + w * 12), picture + row,
+      Engine::PixelKernels::FloatsToBytes(FloatRowOf(blurred, y, width, height, lines + w * 12), blur + row,
                                           w * 4);
+      Engine::PixelKernels::FloatsToBytes(FloatRowOf(background, y, width, height, lines + w * 12),
+                                          picture + row, w * 4);
     }
   });
 }
@@ -529,13 +429,13 @@ void KeepRoom(const SolveyBGShader::Inputs& in, int width, int height, std::uint
 void DrawRows(const SolveyBGShader::Inputs& in, const Room& room, const Match& match, int width, int height,
               const Engine::MutablePixelView* target, float* weights, int begin, int end) {
   using Engine::TextureFormat;
-  const Source frame{&in.frame, Pictures::IsDirect(in.frame, TextureFormat::RGBA32, width, height)};
-  const Source blurred = FloatSource(in.blurredFrame, width, height);
+  const Reading frame{&in.frame, Pictures::IsDirect(in.frame, TextureFormat::RGBA32, width, height)};
+  const Reading blurred = FloatReading(in.blurredFrame, width, height);
   const bool targetDirect = weights != nullptr || target->format == TextureFormat::RGBA32;
   // Working memory: the box's column sums and the boxed chunk; and rows of the target's width for
   // three sampled rows of the frame, one of the blurred frame and the float result, used only for
   // inputs that cannot be read in place.
-  const std::size_t chunkValues = static_cast<std::size_t>(BackgroundMatch::Chunk) * 4;
+  const std::size_t chunkValues = static_cast<std::size_t>(BackgroundKernel::Chunk) * 4;
   const std::size_t w = static_cast<std::size_t>(width);
   float* columns = Engine::RowScratch::Floats(0, chunkValues * 2 + 8);
   float* frameBox = columns + chunkValues + 8;
@@ -547,9 +447,9 @@ void DrawRows(const SolveyBGShader::Inputs& in, const Room& room, const Match& m
     const BoxRows around = RowsAround(frame, y, width, height, lines);
     const float* blurredRow = FloatRowOf(blurred, y, width, height, blurredLine);
     const std::size_t row = static_cast<std::size_t>(y) * w;
-    for (std::size_t x = 0; x < w; x += BackgroundMatch::Chunk) {
-      const std::size_t count = std::min<std::size_t>(BackgroundMatch::Chunk, w - x);
-      BackgroundMatch::DispatchBoxRow(around, x, count, w, columns, frameBox);
+    for (std::size_t x = 0; x < w; x += BackgroundKernel::Chunk) {
+      const std::size_t count = std::min<std::size_t>(BackgroundKernel::Chunk, w - x);
+      BackgroundKernel::DispatchBoxRow(around, x, count, w, columns, frameBox);
       Row chunk;
       if (around.bytes[1] != nullptr) {
         chunk.frameBytes = around.bytes[1] + x * 4;
@@ -568,15 +468,14 @@ void DrawRows(const SolveyBGShader::Inputs& in, const Room& room, const Match& m
       } else {
         chunk.targetFloats = floatRow + x * 4;
       }
-      BackgroundMatch::DispatchMatchRow(match, chunk, count);
+      BackgroundKernel::DispatchMatchRow(match, chunk, count);
     }
     if (floatRow != nullptr) Engine::Sampler::StoreRow(floatRow, *target, y);
   }
 }
 
 Match MatchFor(const SolveyBGShader::Inputs& inputs, const SolveyBGShader::Settings& settings) {
-  return BackgroundMatch::MakeMatch(settings,
-                                    SolveyBGShader::ExposureRatio(inputs.blurredFrame, inputs.blurredReference));
+  return Match(settings, SolveyBGShader::ExposureRatio(inputs.blurredFrame, inputs.blurredReference));
 }
 
 }  // namespace
@@ -603,8 +502,8 @@ float SolveyBGShader::ExposureRatio(const Engine::PixelView& blurredFrame,
       const float v = (static_cast<float>(row) + 0.5f) / static_cast<float>(Rows);
       const Engine::Color live = Engine::Sampler::Sample(blurredFrame, Engine::Filter::Bilinear, u, v);
       const Engine::Color room = Engine::Sampler::Sample(blurredReference, Engine::Filter::Bilinear, u, v);
-      const float liveMean = (live.r + live.g + live.b) * BackgroundMatch::OneThird;
-      const float roomMean = (room.r + room.g + room.b) * BackgroundMatch::OneThird;
+      const float liveMean = (live.r + live.g + live.b) * Match::OneThird;
+      const float roomMean = (room.r + room.g + room.b) * Match::OneThird;
       if (roomMean > DarkestRoom && liveMean > 0.0f) ratios[count++] = liveMean / roomMean;
     }
   }
@@ -617,12 +516,11 @@ float SolveyBGShader::ExposureRatio(const Engine::PixelView& blurredFrame,
 float SolveyBGShader::ForegroundWeight(const Settings& settings, float exposureRatio, const float (&frame)[4],
                                        const float (&frameBox)[4], const float (&blurredFrame)[4],
                                        const float (&referenceBox)[4], const float (&blurredReference)[4]) {
-  return MatchPixel(BackgroundMatch::MakeMatch(settings, exposureRatio), frame, frameBox, blurredFrame,
-                    referenceBox, blurredReference);
+  return Match(settings, exposureRatio).Weight(frame, frameBox, blurredFrame, referenceBox, blurredReference);
 }
 
-void SolveyBGShader::DrawForegroundWeights(const Inputs& inputs, const Settings& settings, int width, int height,
-                                           float* weights) {
+void SolveyBGShader::DrawForegroundWeights(const Inputs& inputs, const Settings& settings, int width,
+                                           int height, float* weights) {
   if (width <= 0 || height <= 0 || weights == nullptr) return;
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   std::vector<std::uint8_t> box(bytes), blur(bytes), picture(bytes);
@@ -641,29 +539,28 @@ void SolveyBGShader::DrawReference(const Inputs& inputs, const Engine::MutablePi
   const int width = target.width;
   const int height = target.height;
   const std::vector<float> frame = Pictures::Resampled(inputs.frame, width, height);
-  const std::vector<float> frameBox = Boxed(inputs.frame, frame, width, height);
+  const std::vector<float> frameBox = Pictures::Means(inputs.frame, frame, width, height);
   const std::vector<float> blurredFrame = Pictures::Resampled(inputs.blurredFrame, width, height);
   const std::vector<float> reference = Pictures::Resampled(inputs.reference, width, height);
-  std::vector<float> roomBox = Boxed({}, reference, width, height);
+  std::vector<float> roomBox = Pictures::Means({}, reference, width, height);
   for (std::size_t i = 0; i < roomBox.size(); i += 4) {
     roomBox[i + 3] = M::Abs(reference[i] - roomBox[i]) + M::Abs(reference[i + 1] - roomBox[i + 1]) +
                      M::Abs(reference[i + 2] - roomBox[i + 2]);
   }
   std::vector<float> roomBlur = Pictures::Resampled(inputs.blurredReference, width, height);
   std::vector<float> picture = Pictures::Resampled(inputs.background, width, height);
-  Round(roomBox);
-  Round(roomBlur);
-  Round(picture);
+  Pictures::Round(roomBox);
+  Pictures::Round(roomBlur);
+  Pictures::Round(picture);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
-      const float weight =
-          MatchPixel(match, &frame[i], &frameBox[i], &blurredFrame[i], &roomBox[i], &roomBlur[i]);
+      const float weight = match.Weight(&frame[i], &frameBox[i], &blurredFrame[i], &roomBox[i], &roomBlur[i]);
       if (weights != nullptr) weights[i / 4] = weight;
       const float* c = &frame[i];
       const float* g = &picture[i];
-      const float out[4] = {M::Lerp(g[0], c[0], weight), M::Lerp(g[1], c[1], weight), M::Lerp(g[2], c[2], weight),
-                            M::Lerp(g[3], c[3], weight)};
+      const float out[4] = {M::Lerp(g[0], c[0], weight), M::Lerp(g[1], c[1], weight),
+                            M::Lerp(g[2], c[2], weight), M::Lerp(g[3], c[3], weight)};
       Pictures::Store(out, target, x, y);
     }
   }
@@ -677,7 +574,7 @@ bool SolveyBGShader::Prepare(const Engine::DrawContext& draw) {
   // The room's pictures are made again only when one of their textures has been published since.
   const char* names[3] = {ReferenceProperty, BlurredReferenceProperty, BackgroundProperty};
   const Engine::PixelView* views[3] = {&inputs_.reference, &inputs_.blurredReference, &inputs_.background};
-  std::array<Source, 3> from{};
+  std::array<KeptFrom, 3> from{};
   for (int k = 0; k < 3; ++k) {
     const Engine::Texture* texture = draw.GetMaterial().GetTexture(names[k]);
     from[k] = {texture != nullptr ? texture->Handle() : Engine::ObjectHandle{},
@@ -685,7 +582,8 @@ bool SolveyBGShader::Prepare(const Engine::DrawContext& draw) {
   }
   const Engine::MutablePixelView& target = draw.Target();
   if (from != keptFrom_ || target.width != keptWidth_ || target.height != keptHeight_) {
-    const std::size_t bytes = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4;
     roomBox_.resize(bytes);
     roomBlur_.resize(bytes);
     picture_.resize(bytes);
@@ -700,8 +598,8 @@ bool SolveyBGShader::Prepare(const Engine::DrawContext& draw) {
 void SolveyBGShader::Run(const Engine::DrawContext& draw, int begin, int end) const {
   const Engine::MutablePixelView& target = draw.Target();
   const Room room{roomBox_.data(), roomBlur_.data(), picture_.data()};
-  DrawRows(inputs_, room, BackgroundMatch::MakeMatch(settings_, exposure_), target.width, target.height, &target,
-           nullptr, begin, end);
+  DrawRows(inputs_, room, Match(settings_, exposure_), target.width, target.height, &target, nullptr, begin,
+           end);
 }
 
 }  // namespace Vantori::Solvey::PostProcessing

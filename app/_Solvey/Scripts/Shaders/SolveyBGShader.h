@@ -10,20 +10,12 @@
 
 namespace Vantori::Solvey::PostProcessing {
 
-// "Custom/SolveyBG": the background-picture effect. Where the live frame (main texture) still shows
-// the room of the reference image, the picture "_background" shows; where it differs (the person),
-// the live frame stays. Flat areas are compared on the blurred pictures ("_fgblur" against
-// "_bgblur"), which carry little sensor noise; detail the reference lacks is compared on the sharp
-// ones (3 × 3 means of the frame and "_bg"), so the decision follows the person's outline. Colours
-// are compared by chroma scaled to the pixel's brightness and by a tolerant brightness ratio against
-// the room's exposure, so a change of exposure over the whole frame or the shadow the person casts
-// still counts as the room. "scalar" (0 to 50) is how sharply the difference decides. Inputs of any
-// size are sampled bilinearly at the target's pixels; a missing texture is one transparent black
-// pixel. Into an 8-bit or a float target.
-//
-// The room's pictures change only with a new reference or background, so the pass keeps them as
-// 8-bit pixels at the target's size (about 12 bytes a pixel) and remakes them when one of those
-// textures is published again; each frame then reads little more than the frame and "_fgblur".
+// "Custom/SolveyBG": keeps the live frame (main texture) where it differs from the reference image
+// "_bg" (the person) and shows "_background" where it still shows the room, tolerant of exposure
+// changes and of the person's shadow; "_fgblur" and "_bgblur" are the blurred frame and reference,
+// "scalar" (0 to 50) how sharply the difference decides. Inputs of any size are sampled at the
+// target's pixels. The pass keeps the room's pictures as bytes between draws (12 bytes a pixel),
+// remade when one of their textures is published again. Draws run on the renderer's threads.
 class SolveyBGShader : public Engine::ShaderPass {
  public:
   static constexpr const char* Name = "Custom/SolveyBG";
@@ -50,7 +42,8 @@ class SolveyBGShader : public Engine::ShaderPass {
   // frame is not taken for a person, while a person covering part of it does not move the median.
   // Within 0.8 to 1.25; 1 when too little of the picture is bright enough to tell. The pass works it
   // out once a draw. Any thread.
-  static float ExposureRatio(const Engine::PixelView& blurredFrame, const Engine::PixelView& blurredReference);
+  static float ExposureRatio(const Engine::PixelView& blurredFrame,
+                             const Engine::PixelView& blurredReference);
   // The foreground weight of one pixel from its colours (RGBA, 0 to 1): 0 shows the background
   // picture, 1 keeps the live frame, between blends them. The frame comes as the pixel and as the
   // mean of the 3 × 3 pixels around it (edge pixels repeated), the reference as that mean; the
@@ -76,17 +69,17 @@ class SolveyBGShader : public Engine::ShaderPass {
 
  private:
   // Which published texture a kept picture was made from.
-  struct Source {
+  struct KeptFrom {
     Engine::ObjectHandle texture;
     std::uint64_t version = 0;
     const std::uint8_t* data = nullptr;
-    friend bool operator==(const Source&, const Source&) = default;
+    friend bool operator==(const KeptFrom&, const KeptFrom&) = default;
   };
 
   Inputs inputs_;
   Settings settings_;
   float exposure_ = 1.0f;
-  std::array<Source, 3> keptFrom_{};
+  std::array<KeptFrom, 3> keptFrom_{};
   int keptWidth_ = 0;
   int keptHeight_ = 0;
   // The reference's 3 × 3 means, the blurred reference and the background, RGBA bytes.

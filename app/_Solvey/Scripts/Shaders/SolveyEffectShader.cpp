@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/_Solvey/Scripts/Shaders/SolveyColorMath.h"
+#include "app/_Solvey/Scripts/Shaders/SolveyEffectKey.h"
 #include "app/_Solvey/Scripts/Shaders/SolveyShaderPictures.h"
 #include "engine/render/ReferenceKernels.h"
 #include "engine/render/RowPool.h"
@@ -19,63 +20,12 @@
 
 #ifndef SOLVEY_EFFECT_SHADER_SHARED
 #define SOLVEY_EFFECT_SHADER_SHARED
-namespace Vantori::Solvey::PostProcessing::EffectKey {
+namespace Vantori::Solvey::PostProcessing::EffectKernel {
 
-// Detail of a pixel: the sum over red, green and blue of |frame − blurred frame|. Below DetailStart
-// it is sensor noise and the pixel is judged on the blurred frame, which carries about a fourteenth
-// of the noise; from DetailStart + 1 / DetailInverseWidth on it is an edge, judged on the frame
-// itself, so the key follows the edge to the pixel instead of the blur's spread.
-constexpr float DetailStart = 0.08f;
-constexpr float DetailInverseWidth = 12.5f;
-// Pixels darker than this (their brightest channel) count as this bright when their chroma is
-// measured against their brightness, so the noise of near-black pixels cannot look like saturation.
-constexpr float BrightnessFloor = 0.1f;
-// Spill is the part of a pixel's key-ward chroma beyond SpillCone × its chroma across the key
-// direction: hues more than 45° from the key (yellows and cyans next to a green key) have none.
-constexpr float SpillCone = 1.0f;
-// Away from the cloth, spill suppression fades out over this much squared key distance beyond the
-// edge of the key: it reaches colours that are nearly key, not merely greenish ones.
-constexpr float SpillSpan = 0.3f;
-constexpr float InverseSpillSpan = 1.0f / SpillSpan;
-// Key-ward chroma of up to about two levels is a colour's own tint or noise, not spill.
-constexpr float SpillFloor = 2.0f / 255.0f;
-// A pixel at the cloth's edge is unmixed from the two colours on either side of it, this many
-// pixels away: past the one-pixel soft edge, near enough to share the cloth's shading.
-constexpr int Reach = 2;
-// Pixels count as a possible edge of the cloth up to a squared key distance of FringeEnd (fully up
-// to 0.8): a mix of cloth and any other colour, down to a tenth of cloth, lies within.
-constexpr float FringeEnd = 0.95f;
-constexpr float InverseFringeSpan = 1.0f / (0.95f - 0.8f);
-// The cloth is near where the blurred frame holds some of its colour: up to a squared key distance
-// of NearEnd there (fully up to 0.8), a few pixels around the cloth. Only there do edges get
-// unmixed and spill come out: the cloth is what casts it.
-constexpr float NearEnd = 0.92f;
-constexpr float InverseNearSpan = 1.0f / (0.92f - 0.8f);
+using Key = SolveyEffectKey;
+
 // How many pixels ahead the reference is fetched into the cache.
 constexpr std::size_t PrefetchAhead = 64;
-// The squared colour difference of the two sides below which they are too alike to unmix by.
-constexpr float LeastContrast = 1e-4f;
-// The pro pass keys a pixel only when its brightness-relative chroma differs from the reference's
-// by more than 0.2, fully from 0.35: above the noise of a single reference frame in a dark key-
-// coloured thing, far below the difference of the cloth and the room. Compared squared, as every
-// distance here.
-constexpr float ChangeStartSquared = 0.2f * 0.2f;
-constexpr float ChangeInverseWidthSquared = 1.0f / (0.35f * 0.35f - 0.2f * 0.2f);
-
-// The values every pixel of one draw is keyed with, worked out once from the settings.
-struct Key {
-  float e1[3] = {};  // unit direction of the key colour in the chroma plane (RGB minus its mean)
-  float e2[3] = {};  // unit direction across it in that plane
-  // Turns chroma ÷ brightness into a fraction of the key colour's own: the key lands at 1.
-  float saturationScale = 0.0f;
-  // The soft edge runs from threshold² to (threshold + smoothing)² in squared key distance.
-  float thresholdSquared = 0.25f;
-  float inverseSmoothingSquared = 0.0f;
-  float spillStrength = 1.0f;
-  // Away from the cloth, spill comes out of colours up to spillEnd in squared key distance.
-  float spillEnd = 1.0f;
-  bool pro = false;
-};
 
 // One row of one draw. The frame comes as bytes or floats, with its rows two above and two below
 // (edges repeated); the result goes to exactly one of the three outputs (8-bit pixels, float
@@ -90,46 +40,17 @@ struct Row {
   float* weights = nullptr;
 };
 
-inline Key MakeKey(int pass, const SolveyEffectShader::Settings& settings) {
-  using M = SolveyColorMath;
-  const float threshold = M::Setting(settings.thresholdSensitivity, 0.3f, 0.7f, 0.5f);
-  const float smoothing = M::Setting(settings.smoothing, 0.0f, 0.1f, 0.03f);
-  const float scalar = M::Setting(settings.scalar, 0.0f, 50.0f, 10.0f);
-  Key key;
-  const float edge = threshold + smoothing;
-  key.thresholdSquared = threshold * threshold;
-  key.inverseSmoothingSquared = M::InverseWidth(edge * edge - key.thresholdSquared);
-  key.spillStrength = M::Min(scalar * 0.1f, 1.0f);
-  key.spillEnd = edge * edge + SpillSpan;
-  key.pro = pass == SolveyEffectShader::ProPass;
-  const float colour[3] = {M::Setting(settings.keyRed, 0.0f, 1.0f, 0.0f),
-                           M::Setting(settings.keyGreen, 0.0f, 1.0f, 1.0f),
-                           M::Setting(settings.keyBlue, 0.0f, 1.0f, 0.0f)};
-  const float mean = (colour[0] + colour[1] + colour[2]) / 3.0f;
-  const float chroma[3] = {colour[0] - mean, colour[1] - mean, colour[2] - mean};
-  const float length = std::sqrt(chroma[0] * chroma[0] + chroma[1] * chroma[1] + chroma[2] * chroma[2]);
-  // A grey key has no hue: it keys nothing (every pixel's key distance is 1).
-  if (length < 1e-4f) return key;
-  for (int c = 0; c < 3; ++c) key.e1[c] = chroma[c] / length;
-  const float across = 1.0f / std::sqrt(3.0f);  // the grey axis crossed with e1, normalised
-  key.e2[0] = (key.e1[2] - key.e1[1]) * across;
-  key.e2[1] = (key.e1[0] - key.e1[2]) * across;
-  key.e2[2] = (key.e1[1] - key.e1[0]) * across;
-  key.saturationScale = M::Max(M::Max(colour[0], colour[1]), colour[2]) / length;
-  return key;
-}
-
-}  // namespace Vantori::Solvey::PostProcessing::EffectKey
+}  // namespace Vantori::Solvey::PostProcessing::EffectKernel
 #endif  // SOLVEY_EFFECT_SHADER_SHARED
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "app/_Solvey/Scripts/Shaders/SolveyEffectShader.cpp"
-#include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/cache_control.h>
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
-namespace Vantori::Solvey::PostProcessing::EffectKey {
+namespace Vantori::Solvey::PostProcessing::EffectKernel {
 namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
@@ -160,7 +81,8 @@ HWY_INLINE V<D> Lerp(V<D> a, V<D> b, V<D> t) {
 
 template <class D>
 HWY_INLINE V<D> Dot(D d, const float (&e)[3], V<D> r, V<D> g, V<D> b) {
-  return hn::Add(hn::Add(hn::Mul(r, hn::Set(d, e[0])), hn::Mul(g, hn::Set(d, e[1]))), hn::Mul(b, hn::Set(d, e[2])));
+  return hn::Add(hn::Add(hn::Mul(r, hn::Set(d, e[0])), hn::Mul(g, hn::Set(d, e[1]))),
+                 hn::Mul(b, hn::Set(d, e[2])));
 }
 
 // A colour's place relative to the key: its chroma along and across the key direction (xa, ya),
@@ -178,7 +100,7 @@ HWY_INLINE Place<D> PlaceOf(D d, const Key& k, V<D> r, V<D> g, V<D> b) {
   p.xa = Dot(d, k.e1, r, g, b);
   p.ya = Dot(d, k.e2, r, g, b);
   const V<D> brightest = hn::Max(hn::Max(r, g), b);
-  const V<D> s = hn::Div(hn::Set(d, k.saturationScale), hn::Max(brightest, hn::Set(d, BrightnessFloor)));
+  const V<D> s = hn::Div(hn::Set(d, k.saturationScale), hn::Max(brightest, hn::Set(d, Key::BrightnessFloor)));
   p.xn = hn::Mul(p.xa, s);
   p.yn = hn::Mul(p.ya, s);
   const V<D> shortfall = hn::Max(hn::Sub(hn::Set(d, 1.0f), p.xn), hn::Zero(d));
@@ -186,40 +108,55 @@ HWY_INLINE Place<D> PlaceOf(D d, const Key& k, V<D> r, V<D> g, V<D> b) {
   return p;
 }
 
-// Lanes(d) RGBA pixels of bytes as floats, a channel a vector: each pixel is one 32-bit lane, red in
-// its low byte.
 // The key weight at a squared key distance: 1 inside the threshold, falling over the smoothing.
 template <class D>
 HWY_INLINE V<D> KeyWeightOf(D d, const Key& k, V<D> distance) {
-  return hn::Sub(hn::Set(d, 1.0f), Smooth(d, Ramp(d, distance, k.thresholdSquared, k.inverseSmoothingSquared)));
+  return hn::Sub(hn::Set(d, 1.0f),
+                 Smooth(d, Ramp(d, distance, k.thresholdSquared, k.inverseSmoothingSquared)));
 }
 
-// Spill: key-ward chroma beyond SpillCone times the chroma across, less SpillFloor.
+// Spill: key-ward chroma beyond Key::SpillCone times the chroma across, less Key::SpillFloor.
 template <class D>
 HWY_INLINE V<D> Spill(D d, V<D> xa, V<D> ya) {
-  return hn::Max(hn::Sub(hn::Sub(xa, hn::Mul(hn::Set(d, SpillCone), hn::Abs(ya))), hn::Set(d, SpillFloor)),
-                 hn::Zero(d));
+  return hn::Max(
+      hn::Sub(hn::Sub(xa, hn::Mul(hn::Set(d, Key::SpillCone), hn::Abs(ya))), hn::Set(d, Key::SpillFloor)),
+      hn::Zero(d));
 }
 
+// Lanes(d) RGBA pixels of bytes, each in one 32-bit lane (red in its low byte, as on every target
+// this builds for).
 template <class D>
-HWY_INLINE void LoadBytes(D d, const std::uint8_t* HWY_RESTRICT p, V<D>& r, V<D>& g, V<D>& b, V<D>& a) {
+HWY_INLINE hn::Vec<hn::RebindToUnsigned<D>> PixelWords(D d, const std::uint8_t* HWY_RESTRICT p) {
   const hn::RebindToUnsigned<D> du;
-  const hn::RebindToSigned<D> di;
 #if HWY_TARGET == HWY_SCALAR
   // One-lane vectors cannot hold the four bytes of a pixel.
+  (void)d;
   std::uint32_t word;
   std::memcpy(&word, p, sizeof word);
-  const auto pixels = hn::Set(du, word);
+  return hn::Set(du, word);
 #else
   const hn::Repartition<std::uint8_t, D> d8;
-  const auto pixels = hn::BitCast(du, hn::LoadU(d8, p));
+  return hn::BitCast(du, hn::LoadU(d8, p));
 #endif
-  const auto byte = hn::Set(du, 0xFFu);
-  const V<D> scale = hn::Set(d, Engine::ReferenceKernels::ByteScale);
-  r = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(pixels, byte))), scale);
-  g = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<8>(pixels), byte))), scale);
-  b = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<16>(pixels), byte))), scale);
-  a = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::ShiftRight<24>(pixels))), scale);
+}
+
+// Byte `Shift / 8` of each pixel as a float, as the renderer reads bytes.
+template <int Shift, class D>
+HWY_INLINE V<D> Channel(D d, hn::Vec<hn::RebindToUnsigned<D>> words) {
+  const hn::RebindToUnsigned<D> du;
+  const hn::RebindToSigned<D> di;
+  const auto byte = hn::And(hn::ShiftRight<Shift>(words), hn::Set(du, 0xFFu));
+  return hn::Mul(hn::ConvertTo(d, hn::BitCast(di, byte)), hn::Set(d, Engine::ReferenceKernels::ByteScale));
+}
+
+// Lanes(d) RGBA pixels of bytes as floats, a channel a vector.
+template <class D>
+HWY_INLINE void LoadBytes(D d, const std::uint8_t* HWY_RESTRICT p, V<D>& r, V<D>& g, V<D>& b, V<D>& a) {
+  const auto words = PixelWords(d, p);
+  r = Channel<0>(d, words);
+  g = Channel<8>(d, words);
+  b = Channel<16>(d, words);
+  a = Channel<24>(d, words);
 }
 
 // A channel clamped, scaled and rounded to 0..255, as the renderer stores bytes.
@@ -258,21 +195,10 @@ HWY_INLINE void LoadFrame(D d, const Row& row, int r, std::size_t i, V<D>& cr, V
 template <class D>
 HWY_INLINE void LoadColour(D d, const Row& row, int r, std::size_t i, V<D> (&c)[3]) {
   if (row.frameBytes[r] != nullptr) {
-    const hn::RebindToUnsigned<D> du;
-    const hn::RebindToSigned<D> di;
-#if HWY_TARGET == HWY_SCALAR
-    std::uint32_t word;
-    std::memcpy(&word, row.frameBytes[r] + i * 4, sizeof word);
-    const auto pixels = hn::Set(du, word);
-#else
-    const hn::Repartition<std::uint8_t, D> d8;
-    const auto pixels = hn::BitCast(du, hn::LoadU(d8, row.frameBytes[r] + i * 4));
-#endif
-    const auto byte = hn::Set(du, 0xFFu);
-    const V<D> scale = hn::Set(d, Engine::ReferenceKernels::ByteScale);
-    c[0] = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(pixels, byte))), scale);
-    c[1] = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<8>(pixels), byte))), scale);
-    c[2] = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<16>(pixels), byte))), scale);
+    const auto words = PixelWords(d, row.frameBytes[r] + i * 4);
+    c[0] = Channel<0>(d, words);
+    c[1] = Channel<8>(d, words);
+    c[2] = Channel<16>(d, words);
   } else {
     V<D> a;
     hn::LoadInterleaved4(d, row.frameFloats[r] + i * 4, c[0], c[1], c[2], a);
@@ -304,42 +230,43 @@ HWY_INLINE Sides<D> SidesOf(D d, const Key& k, const Row& row, int firstRow, std
   return sides;
 }
 
-// The key of Lanes(d) pixels from pixel i on; the plain KeyPixel below does the same one at a time.
-// Flat areas are judged on the blurred frame, edges on the sharp one (DetailWeight). The weight is
-// 1 inside the threshold, falling over the smoothing width; the pro pass multiplies it by how much
-// the colour differs from the reference's. A pixel near key colour next to keyed cloth is unmixed:
-// of its neighbours Reach away, the one with the most spill is the cloth and the one opposite the
-// other side, the pixel's place between the two is the cloth's share of it, and that share is
-// replaced by the room, so the edge shows neither a green nor a dark fringe, beside any colour.
-// Away from the cloth, spill is taken out of colours near the key's and of nothing else. Pixels
-// with nothing of the key keep the frame as it is, without the neighbours' work (the same result,
-// for finite inputs).
+// The key of Lanes(d) pixels from pixel i on; SolveyEffectKey::Pixel does the same one at a time.
+// Flat areas are judged on the blurred frame, edges on the frame itself (Key::DetailStart). The weight
+// is 1 inside the threshold, falling over the smoothing width; the pro pass multiplies it by how
+// much the colour differs from the reference's. A pixel near key colour at the edge of keyed cloth
+// is unmixed: of its neighbours Key::Reach away, the more key-ward one across the edge is the cloth and
+// the one opposite the other side; where the pixel lies between the two is the cloth's share of
+// it, and that share is replaced by the room, so the edge shows neither a green nor a dark fringe,
+// whatever colour borders the cloth. Spill comes out of colours near the key's close to the cloth,
+// and of nothing else. Pixels with nothing of the key keep the frame as it is, without the
+// neighbours' work (the same result, for finite inputs).
 template <bool kPro, class D>
-HWY_INLINE void KeyStep(D d, const Key& k, const Row& row, std::size_t i, std::size_t left, std::size_t right) {
-  // The reference is read only near key colour, too unevenly for the hardware to fetch it ahead.
-  for (std::size_t j = 0; j < hn::Lanes(d) * 4; j += 16) hwy::Prefetch(row.reference + (i + PrefetchAhead) * 4 + j);
+HWY_INLINE void KeyStep(D d, const Key& k, const Row& row, std::size_t i, std::size_t left,
+                        std::size_t right) {
   V<D> cr, cg, cb, ca;
   LoadFrame(d, row, 1, i, cr, cg, cb, ca);
   V<D> fr, fg, fb, fa;
   hn::LoadInterleaved4(d, row.blurredFrame + i * 4, fr, fg, fb, fa);
 
-  const V<D> detail = hn::Add(hn::Add(hn::Abs(hn::Sub(cr, fr)), hn::Abs(hn::Sub(cg, fg))), hn::Abs(hn::Sub(cb, fb)));
-  const V<D> sharp = Ramp(d, detail, DetailStart, DetailInverseWidth);
-  const Place<D> pixel = PlaceOf(d, k, Lerp<D>(fr, cr, sharp), Lerp<D>(fg, cg, sharp), Lerp<D>(fb, cb, sharp));
+  const V<D> detail =
+      hn::Add(hn::Add(hn::Abs(hn::Sub(cr, fr)), hn::Abs(hn::Sub(cg, fg))), hn::Abs(hn::Sub(cb, fb)));
+  const V<D> sharp = Ramp(d, detail, Key::DetailStart, Key::DetailInverseWidth);
+  const Place<D> pixel =
+      PlaceOf(d, k, Lerp<D>(fr, cr, sharp), Lerp<D>(fg, cg, sharp), Lerp<D>(fb, cb, sharp));
   V<D> weight = KeyWeightOf(d, k, pixel.distance);
-  const V<D> near = Clamp01(
-      d, hn::Mul(hn::Sub(hn::Set(d, NearEnd), PlaceOf(d, k, fr, fg, fb).distance), hn::Set(d, InverseNearSpan)));
+  const V<D> near = Clamp01(d, hn::Mul(hn::Sub(hn::Set(d, Key::NearEnd), PlaceOf(d, k, fr, fg, fb).distance),
+                                       hn::Set(d, Key::InverseNearSpan)));
   const V<D> spillGate =
-      Clamp01(d, hn::Mul(hn::Sub(hn::Set(d, k.spillEnd), pixel.distance), hn::Set(d, InverseSpillSpan)));
+      Clamp01(d, hn::Mul(hn::Sub(hn::Set(d, k.spillEnd), pixel.distance), hn::Set(d, Key::InverseSpillSpan)));
   V<D> spill =
       hn::Mul(hn::Mul(hn::Mul(Spill(d, pixel.xa, pixel.ya), hn::Set(d, k.spillStrength)), spillGate), near);
   // How much the pixel may be an edge of the cloth: near key colour, near the cloth, not keyed.
   const V<D> zero = hn::Zero(d);
   const V<D> one = hn::Set(d, 1.0f);
   const V<D> open = hn::IfThenElseZero(
-      hn::Lt(weight, one),
-      hn::Mul(Clamp01(d, hn::Mul(hn::Sub(hn::Set(d, FringeEnd), pixel.distance), hn::Set(d, InverseFringeSpan))),
-              near));
+      hn::Lt(weight, one), hn::Mul(Clamp01(d, hn::Mul(hn::Sub(hn::Set(d, Key::FringeEnd), pixel.distance),
+                                                      hn::Set(d, Key::InverseFringeSpan))),
+                                   near));
   if (hn::AllTrue(d, hn::And(hn::And(hn::Eq(weight, zero), hn::Eq(spill, zero)), hn::Eq(open, zero)))) {
     if (row.weights != nullptr) {
       hn::StoreU(zero, d, row.weights + i);
@@ -376,15 +303,16 @@ HWY_INLINE void KeyStep(D d, const Key& k, const Row& row, std::size_t i, std::s
       along = hn::Add(along, hn::Mul(hn::Sub(c3[c], other[c]), step));
       length = hn::Add(length, hn::Mul(step, step));
     }
-    share = hn::Mul(hn::Mul(Clamp01(d, hn::Div(along, hn::Max(length, hn::Set(d, LeastContrast)))), clothKeys),
-                    hn::Set(d, k.spillStrength));
+    share = hn::Mul(
+        hn::Mul(Clamp01(d, hn::Div(along, hn::Max(length, hn::Set(d, Key::LeastContrast)))), clothKeys),
+        hn::Set(d, k.spillStrength));
   }
   if constexpr (kPro) {
     const Place<D> room = PlaceOf(d, k, rr, rg, rb);
     const V<D> dx = hn::Sub(pixel.xn, room.xn);
     const V<D> dy = hn::Sub(pixel.yn, room.yn);
-    const V<D> change =
-        Ramp(d, hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), ChangeStartSquared, ChangeInverseWidthSquared);
+    const V<D> change = Ramp(d, hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), Key::ChangeStartSquared,
+                             Key::ChangeInverseWidthSquared);
     weight = hn::Mul(weight, change);
     spill = hn::Mul(spill, change);
     share = hn::Mul(share, change);
@@ -412,20 +340,26 @@ HWY_INLINE void KeyStep(D d, const Key& k, const Row& row, std::size_t i, std::s
   }
 }
 
-// Whole vectors first, the pixels within Reach of the row's ends and the rest with one-lane
+// Whole vectors first, the pixels within Key::Reach of the row's ends and the rest with one-lane
 // vectors, so every pixel goes through the same arithmetic; neighbours past an end repeat it.
 template <bool kPro>
 void KeyRowFor(const Key& key, const Row& row, std::size_t count) {
   const hn::ScalableTag<float> d;
   const hn::CappedTag<float, 1> d1;
   const std::size_t n = hn::Lanes(d);
-  const std::size_t reach = Reach;
+  const std::size_t reach = Key::Reach;
   const auto one = [&](std::size_t i) {
     KeyStep<kPro>(d1, key, row, i, i > reach ? i - reach : 0, std::min(i + reach, count - 1));
   };
   std::size_t i = 0;
   for (; i < std::min(reach, count); ++i) one(i);
-  for (; i + n + reach <= count; i += n) KeyStep<kPro>(d, key, row, i, i - reach, i + reach);
+  for (; i + n + reach <= count; i += n) {
+    // The reference is read only near key colour, too unevenly for the hardware to fetch it ahead.
+    if (i + PrefetchAhead + n <= count) {
+      for (std::size_t j = 0; j < n * 4; j += 16) hwy::Prefetch(row.reference + (i + PrefetchAhead) * 4 + j);
+    }
+    KeyStep<kPro>(d, key, row, i, i - reach, i + reach);
+  }
   for (; i < count; ++i) one(i);
 }
 
@@ -438,13 +372,13 @@ void KeyRow(const Key& key, const Row& row, std::size_t count) {
 }
 
 }  // namespace HWY_NAMESPACE
-}  // namespace Vantori::Solvey::PostProcessing::EffectKey
+}  // namespace Vantori::Solvey::PostProcessing::EffectKernel
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace Vantori::Solvey::PostProcessing {
 
-namespace EffectKey {
+namespace EffectKernel {
 
 HWY_EXPORT(KeyRow);
 
@@ -452,12 +386,12 @@ void DispatchKeyRow(const Key& key, const Row& row, std::size_t count) {
   HWY_DYNAMIC_DISPATCH(KeyRow)(key, row, count);
 }
 
-}  // namespace EffectKey
+}  // namespace EffectKernel
 
 namespace {
 
-using EffectKey::Key;
-using EffectKey::Row;
+using Key = SolveyEffectKey;
+using EffectKernel::Row;
 using M = SolveyColorMath;
 using Pictures = SolveyShaderPictures;
 
@@ -469,114 +403,6 @@ constexpr const char* SmoothingProperty = "smoothing";
 constexpr const char* KeyRedProperty = "colorToReplace_r";
 constexpr const char* KeyGreenProperty = "colorToReplace_g";
 constexpr const char* KeyBlueProperty = "colorToReplace_b";
-
-// A colour's place relative to the key, as PlaceOf in the vector code.
-struct Place {
-  float xa, ya, xn, yn, distance;  // distance squared
-};
-
-Place PlaceOf(const Key& k, const float* p) {
-  Place place;
-  place.xa = p[0] * k.e1[0] + p[1] * k.e1[1] + p[2] * k.e1[2];
-  place.ya = p[0] * k.e2[0] + p[1] * k.e2[1] + p[2] * k.e2[2];
-  const float brightest = M::Max(M::Max(p[0], p[1]), p[2]);
-  const float s = k.saturationScale / M::Max(brightest, EffectKey::BrightnessFloor);
-  place.xn = place.xa * s;
-  place.yn = place.ya * s;
-  const float shortfall = M::Max(1.0f - place.xn, 0.0f);
-  place.distance = shortfall * shortfall + place.yn * place.yn;
-  return place;
-}
-
-float KeyWeightAt(const Key& k, float distance) {
-  return 1.0f - M::Smooth(M::Ramp(distance, k.thresholdSquared, k.inverseSmoothingSquared));
-}
-
-float SpillOf(float xa, float ya) {
-  return M::Max(xa - EffectKey::SpillCone * M::Abs(ya) - EffectKey::SpillFloor, 0.0f);
-}
-
-// What the key makes of one pixel: its reference weight as reported (total), and what the output is
-// made from.
-struct Keyed {
-  float total;
-  float weight;
-  float loose;  // spill taken out where no keyed cloth is beside
-  float share;  // the cloth's share, given to the room
-  float cloth[3];
-};
-
-// The cloth side and the other side of a pixel from two opposite neighbours, as SidesOf.
-void SidesOf(const Key& k, const float* a, const float* b, const float*& cloth, const float*& other,
-             float& most) {
-  const float towardsA = PlaceOf(k, a).xa;
-  const float towardsB = PlaceOf(k, b).xa;
-  const bool takeB = towardsB > towardsA;
-  cloth = takeB ? b : a;
-  other = takeB ? a : b;
-  most = takeB ? towardsB : towardsA;
-}
-
-// KeyStep one pixel at a time, with the same operations in the same order.
-Keyed KeyPixel(const Key& k, const SolveyEffectShader::Neighbourhood& at) {
-  const float* frame = at.frame;
-  const float* blurred = at.blurredFrame;
-  const float detail =
-      M::Abs(frame[0] - blurred[0]) + M::Abs(frame[1] - blurred[1]) + M::Abs(frame[2] - blurred[2]);
-  const float sharp = M::Ramp(detail, EffectKey::DetailStart, EffectKey::DetailInverseWidth);
-  const float judged[3] = {M::Lerp(blurred[0], frame[0], sharp), M::Lerp(blurred[1], frame[1], sharp),
-                           M::Lerp(blurred[2], frame[2], sharp)};
-  const Place pixel = PlaceOf(k, judged);
-  Keyed keyed;
-  keyed.weight = KeyWeightAt(k, pixel.distance);
-  const float near = M::Clamp01((EffectKey::NearEnd - PlaceOf(k, blurred).distance) * EffectKey::InverseNearSpan);
-  const float spillGate = M::Clamp01((k.spillEnd - pixel.distance) * EffectKey::InverseSpillSpan);
-  float spill = SpillOf(pixel.xa, pixel.ya) * k.spillStrength * spillGate * near;
-  const float open =
-      keyed.weight < 1.0f
-          ? M::Clamp01((EffectKey::FringeEnd - pixel.distance) * EffectKey::InverseFringeSpan) * near
-          : 0.0f;
-
-  const float *clothAcross, *otherAcross, *clothDown, *otherDown;
-  float mostAcross, mostDown;
-  SidesOf(k, at.left, at.right, clothAcross, otherAcross, mostAcross);
-  SidesOf(k, at.above, at.below, clothDown, otherDown, mostDown);
-  const bool vertical = mostDown > mostAcross;
-  const float* cloth = vertical ? clothDown : clothAcross;
-  const float* other = vertical ? otherDown : otherAcross;
-  const float clothKeys = KeyWeightAt(k, PlaceOf(k, cloth).distance) * open;
-  float along = 0.0f, length = 0.0f;
-  for (int c = 0; c < 3; ++c) {
-    const float step = cloth[c] - other[c];
-    along = along + (frame[c] - other[c]) * step;
-    length = length + step * step;
-  }
-  keyed.share = M::Clamp01(along / M::Max(length, EffectKey::LeastContrast)) * clothKeys * k.spillStrength;
-  if (k.pro) {
-    const Place room = PlaceOf(k, at.reference);
-    const float dx = pixel.xn - room.xn;
-    const float dy = pixel.yn - room.yn;
-    const float change =
-        M::Ramp(dx * dx + dy * dy, EffectKey::ChangeStartSquared, EffectKey::ChangeInverseWidthSquared);
-    keyed.weight = keyed.weight * change;
-    spill = spill * change;
-    keyed.share = keyed.share * change;
-  }
-  keyed.total = keyed.weight + (1.0f - keyed.weight) * keyed.share;
-  keyed.loose = spill * (1.0f - clothKeys);
-  // Where the pixel may not be an edge the cloth's colour is not used: 0, as in the kernel.
-  for (int c = 0; c < 3; ++c) keyed.cloth[c] = open > 0.0f ? cloth[c] : 0.0f;
-  return keyed;
-}
-
-// The output pixel KeyStep draws from a keyed pixel.
-void Draw(const Key& k, const Keyed& keyed, const SolveyEffectShader::Neighbourhood& at, float (&out)[4]) {
-  for (int c = 0; c < 3; ++c) {
-    const float clean = at.frame[c] - keyed.loose * k.e1[c];
-    out[c] = M::Lerp(clean + keyed.share * (at.reference[c] - keyed.cloth[c]), at.reference[c], keyed.weight);
-  }
-  out[3] = M::Lerp(at.frame[3], at.reference[3], keyed.total);
-}
 
 // Rows [begin, end) of a width × height draw into `target` (or, with `weights`, only the key
 // weights). Inputs of the target's size and format are read in place; others are sampled into
@@ -601,7 +427,7 @@ void DrawRows(const SolveyEffectShader::Inputs& in, const Key& key, int width, i
   };
   for (int y = begin; y < end; ++y) {
     Row row;
-    const int rows[3] = {std::max(y - EffectKey::Reach, 0), y, std::min(y + EffectKey::Reach, height - 1)};
+    const int rows[3] = {std::max(y - Key::Reach, 0), y, std::min(y + Key::Reach, height - 1)};
     for (int r = 0; r < 3; ++r) {
       if (frameDirect) {
         row.frameBytes[r] = in.frame.Row(rows[r]);
@@ -610,7 +436,8 @@ void DrawRows(const SolveyEffectShader::Inputs& in, const Key& key, int width, i
       }
     }
     row.reference = referenceDirect ? Pictures::FloatRow(in.reference, y) : resampled(in.reference, 3, y);
-    row.blurredFrame = blurredDirect ? Pictures::FloatRow(in.blurredFrame, y) : resampled(in.blurredFrame, 4, y);
+    row.blurredFrame =
+        blurredDirect ? Pictures::FloatRow(in.blurredFrame, y) : resampled(in.blurredFrame, 4, y);
     if (weights != nullptr) {
       row.weights = weights + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     } else if (targetDirect) {
@@ -618,7 +445,7 @@ void DrawRows(const SolveyEffectShader::Inputs& in, const Key& key, int width, i
     } else {
       row.targetFloats = scratch + values * 5;
     }
-    EffectKey::DispatchKeyRow(key, row, static_cast<std::size_t>(width));
+    EffectKernel::DispatchKeyRow(key, row, static_cast<std::size_t>(width));
     if (row.targetFloats != nullptr) Engine::Sampler::StoreRow(row.targetFloats, *target, y);
   }
 }
@@ -641,13 +468,13 @@ void SolveyEffectShader::Register() {
 }
 
 float SolveyEffectShader::KeyWeight(int pass, const Settings& settings, const Neighbourhood& pixel) {
-  return KeyPixel(EffectKey::MakeKey(pass, settings), pixel).total;
+  return Key(pass, settings).Pixel(pixel).total;
 }
 
 void SolveyEffectShader::DrawKeyWeights(const Inputs& inputs, int pass, const Settings& settings, int width,
                                         int height, float* weights) {
   if (width <= 0 || height <= 0 || weights == nullptr) return;
-  const Key key = EffectKey::MakeKey(pass, settings);
+  const Key key = Key(pass, settings);
   Engine::RowPool::Run(height, width, [&](int begin, int end) {
     DrawRows(inputs, key, width, height, nullptr, weights, begin, end);
   });
@@ -656,31 +483,33 @@ void SolveyEffectShader::DrawKeyWeights(const Inputs& inputs, int pass, const Se
 void SolveyEffectShader::DrawReference(const Inputs& inputs, const Engine::MutablePixelView& target, int pass,
                                        const Settings& settings, float* weights) {
   if (target.Empty()) return;
-  const Key key = EffectKey::MakeKey(pass, settings);
+  const Key key = Key(pass, settings);
   const int width = target.width;
   const int height = target.height;
   const std::vector<float> frame = Pictures::Resampled(inputs.frame, width, height);
   const std::vector<float> reference = Pictures::Resampled(inputs.reference, width, height);
   const std::vector<float> blurred = Pictures::Resampled(inputs.blurredFrame, width, height);
-  const auto copy = [&](const std::vector<float>& picture, int x, int y, float (&to)[4]) {
+  const auto copy = [&](const std::vector<float>& picture, int x, int y, float(&to)[4]) {
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    std::memcpy(to, &picture[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4], sizeof to);
+    std::memcpy(to, &picture[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4],
+                sizeof to);
   };
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Neighbourhood at;
       copy(frame, x, y, at.frame);
-      copy(frame, x - EffectKey::Reach, y, at.left);
-      copy(frame, x + EffectKey::Reach, y, at.right);
-      copy(frame, x, y - EffectKey::Reach, at.above);
-      copy(frame, x, y + EffectKey::Reach, at.below);
+      copy(frame, x - Key::Reach, y, at.left);
+      copy(frame, x + Key::Reach, y, at.right);
+      copy(frame, x, y - Key::Reach, at.above);
+      copy(frame, x, y + Key::Reach, at.below);
       copy(blurred, x, y, at.blurredFrame);
       copy(reference, x, y, at.reference);
-      const Keyed keyed = KeyPixel(key, at);
-      if (weights != nullptr) weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] = keyed.total;
+      const Key::Keyed keyed = key.Pixel(at);
+      if (weights != nullptr)
+        weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] = keyed.total;
       float out[4];
-      Draw(key, keyed, at, out);
+      key.Draw(keyed, at, out);
       Pictures::Store(out, target, x, y);
     }
   }
@@ -688,16 +517,15 @@ void SolveyEffectShader::DrawReference(const Inputs& inputs, const Engine::Mutab
 
 bool SolveyEffectShader::Prepare(const Engine::DrawContext& draw) {
   inputs_ = {draw.Source(), draw.GetTexture(ReferenceProperty), draw.GetTexture(BlurredFrameProperty)};
-  settings_ = {draw.GetFloat(ScalarProperty),  draw.GetFloat(ThresholdProperty),
+  settings_ = {draw.GetFloat(ScalarProperty),    draw.GetFloat(ThresholdProperty),
                draw.GetFloat(SmoothingProperty), draw.GetFloat(KeyRedProperty),
-               draw.GetFloat(KeyGreenProperty), draw.GetFloat(KeyBlueProperty)};
+               draw.GetFloat(KeyGreenProperty),  draw.GetFloat(KeyBlueProperty)};
   return true;
 }
 
 void SolveyEffectShader::Run(const Engine::DrawContext& draw, int begin, int end) const {
   const Engine::MutablePixelView& target = draw.Target();
-  DrawRows(inputs_, EffectKey::MakeKey(pass_, settings_), target.width, target.height, &target, nullptr, begin,
-           end);
+  DrawRows(inputs_, Key(pass_, settings_), target.width, target.height, &target, nullptr, begin, end);
 }
 
 }  // namespace Vantori::Solvey::PostProcessing

@@ -5,17 +5,12 @@
 
 namespace Vantori::Solvey::PostProcessing {
 
-// "Custom/SolveyEffect": the themed effect. Where the live frame (main texture) shows the key colour
-// ("colorToReplace_r/_g/_b"), the reference image "_bg" shows instead, so a cloth of that colour
-// turns invisible. The key judges hue and saturation relative to the pixel's brightness, so folds
-// and shadows of the cloth key like its lit parts; "thresholdSensitivity" is how far from the key
-// colour still counts, "smoothing" the width of the soft edge; "_fgblur" (the blurred live frame)
-// decides flat areas, so sensor noise cannot make the edge crawl. "scalar" is the strength of the
-// spill suppression (scalar ÷ 10 of the key colour's fringe taken out, all of it from 10 up).
-// Pass 0 keys every key-coloured pixel; pass 1 (pro) only those whose colour also differs from the
-// reference, so key-coloured things of the room stay. Inputs of any size are sampled bilinearly at
-// the target's pixels; a missing texture is one transparent black pixel. Into an 8-bit or a float
-// target. Values out of their ranges are clamped to them.
+// "Custom/SolveyEffect": where the live frame (main texture) shows the key colour
+// ("colorToReplace_r/_g/_b"), the reference image "_bg" shows, the cloth's edge unmixed; pass 1 (pro)
+// keys only colours that also differ from the reference. "thresholdSensitivity" is how far from the
+// key still counts, "smoothing" the soft edge, "scalar" the strength of the fringe and spill removal
+// (full from 10), "_fgblur" the blurred frame; values are clamped to their ranges, inputs of any
+// size sampled at the target's pixels. Draws run on the renderer's threads.
 class SolveyEffectShader : public Engine::ShaderPass {
  public:
   static constexpr const char* Name = "Custom/SolveyEffect";

@@ -26,7 +26,8 @@ inline std::uint8_t Byte(int v) {
 }
 
 // An 8-bit picture, colour(x, y) for each pixel (x from the left, y from the top), opaque.
-inline std::unique_ptr<Engine::Texture2D> Bytes(int width, int height, const std::function<Rgb(int, int)>& colour) {
+inline std::unique_ptr<Engine::Texture2D> Bytes(int width, int height,
+                                                const std::function<Rgb(int, int)>& colour) {
   auto picture = std::make_unique<Engine::Texture2D>(width, height);
   std::span<std::uint8_t> raw = picture->RawData();
   for (int y = 0; y < height; ++y) {
@@ -55,7 +56,8 @@ inline std::unique_ptr<Engine::Texture2D> Blurred(const Engine::Texture2D& pictu
         for (int dx = -radius; dx <= radius; ++dx) {
           const int px = std::clamp(x + dx, 0, width - 1);
           const int py = std::clamp(y + dy, 0, height - 1);
-          for (int c = 0; c < 4; ++c) sum[c] += from[(static_cast<std::size_t>(py) * width + px) * 4 + c] / 255.0f;
+          for (int c = 0; c < 4; ++c)
+            sum[c] += from[(static_cast<std::size_t>(py) * width + px) * 4 + c] / 255.0f;
         }
       }
       const float count = static_cast<float>((2 * radius + 1) * (2 * radius + 1));
@@ -73,8 +75,9 @@ inline std::unique_ptr<Engine::Texture2D> Floats(const Engine::Texture2D& pictur
 
 // A repeatable spread of whole levels, -spread to spread, for pixel (x, y) and channel c.
 inline int Noise(int x, int y, int c, int seed, int spread) {
-  std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663) ^
-                    static_cast<std::uint32_t>(c * 83492791) ^ static_cast<std::uint32_t>(seed * 2654435761u);
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                    static_cast<std::uint32_t>(c) * 83492791u ^
+                    static_cast<std::uint32_t>(seed) * 2654435761u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;

@@ -26,13 +26,19 @@ using Engine::RenderTextureFormat;
 using Engine::Texture2D;
 using Vantori::Solvey::PostProcessing::SolveyBGShader;
 
+// The shader in the registry; registering it again would replace it with a warning.
+void RegisterOnce() {
+  if (!Engine::Shader::IsRegistered(SolveyBGShader::Name)) SolveyBGShader::Register();
+}
+
 constexpr int Width = 40;
 constexpr int Height = 30;
 
 // The room: a wall with a dark picture frame and a floor, so it has edges of its own.
 Rgb Room(int x, int y) {
   if (y >= 24) return {110, 78, 55};
-  if (x >= 4 && x < 12 && y >= 4 && y < 10) return x == 4 || x == 11 || y == 4 || y == 9 ? Rgb{60, 40, 25} : Rgb{90, 140, 200};
+  if (x >= 4 && x < 12 && y >= 4 && y < 10)
+    return x == 4 || x == 11 || y == 4 || y == 9 ? Rgb{60, 40, 25} : Rgb{90, 140, 200};
   return {130, 131, 137};
 }
 
@@ -114,7 +120,7 @@ std::vector<float> Weights(const Draw& d, const SolveyBGShader::Settings& settin
 // weights the reference reports: with a person, a shadow, room edges and noise; scalar at both ends,
 // out of range and NaN; inputs of other sizes, missing inputs and a float target.
 TEST(SolveyBGShader, EveryInstructionSetMatchesThePlainReference) {
-  SolveyBGShader::Register();
+  RegisterOnce();
   Testing::TestScene scene;
   struct Layout {
     const char* name;
@@ -166,7 +172,7 @@ TEST(SolveyBGShader, EveryInstructionSetMatchesThePlainReference) {
 // The whole frame brighter or darker than the reference, with sensor noise on both: still the
 // room, so the background picture shows everywhere, exactly.
 TEST(SolveyBGShader, AnExposureChangeOfTheWholeFrameKeepsTheBackground) {
-  SolveyBGShader::Register();
+  RegisterOnce();
   Testing::TestScene scene;
   for (const float exposure : {0.97f, 1.03f, 0.9f}) {
     SCOPED_TRACE(exposure);
@@ -181,7 +187,8 @@ TEST(SolveyBGShader, AnExposureChangeOfTheWholeFrameKeepsTheBackground) {
       for (int x = 0; x < Width; ++x) {
         const Engine::Color picture = d.background->GetPixel(x, Height - 1 - y);
         const float expected[3] = {picture.r, picture.g, picture.b};
-        for (int c = 0; c < 3; ++c) changed += Level(out, x, y, c) != std::lround(expected[c] * 255.0f) ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+          changed += Level(out, x, y, c) != std::lround(expected[c] * 255.0f) ? 1 : 0;
       }
     }
     EXPECT_EQ(changed, 0);
@@ -207,14 +214,6 @@ TEST(SolveyBGShader, ThePersonStaysAndTheirShadowIsTheRoom) {
   }
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(taken, 0) << "the shadow or the room taken for the person";
-  for (int y = 0; y < Height; ++y) {
-    std::string line;
-    for (int x = 0; x < Width; ++x) {
-      const float w = weights[static_cast<std::size_t>(y) * Width + x];
-      line += InPerson(x, y) ? (w >= 0.5f ? '#' : 'o') : (w >= 0.5f ? 'X' : (InShadow(x, y) ? 's' : '.'));
-    }
-    printf("%s\n", line.c_str());
-  }
 }
 
 // How sharply the difference decides: at scalar 0 a person only a little different from the wall
@@ -230,7 +229,8 @@ TEST(SolveyBGShader, ScalarSetsHowSharplyTheDifferenceDecides) {
     const float w = SolveyBGShader::ForegroundWeight({c.scalar}, 1.0f, shirt, shirt, shirt, room, room);
     EXPECT_GE(w, c.low) << c.scalar;
     EXPECT_LE(w, c.high) << c.scalar;
-    EXPECT_EQ(SolveyBGShader::ForegroundWeight({c.scalar}, 1.0f, room, room, room, room, room), 0.0f) << c.scalar;
+    EXPECT_EQ(SolveyBGShader::ForegroundWeight({c.scalar}, 1.0f, room, room, room, room, room), 0.0f)
+        << c.scalar;
   }
 }
 
@@ -250,8 +250,8 @@ TEST(SolveyBGShader, ExposureRatioIsTheRoomsMedian) {
   };
   for (const Case& c : cases) {
     const Draw d = MakeDraw(c.scene);
-    EXPECT_NEAR(SolveyBGShader::ExposureRatio(d.blurredFrame->Pixels(), d.blurredReference->Pixels()), c.ratio,
-                0.01f)
+    EXPECT_NEAR(SolveyBGShader::ExposureRatio(d.blurredFrame->Pixels(), d.blurredReference->Pixels()),
+                c.ratio, 0.01f)
         << c.name;
   }
   const auto black = Floats(*Bytes(8, 8, [](int, int) { return Rgb{5, 5, 5}; }));
@@ -262,7 +262,7 @@ TEST(SolveyBGShader, ExposureRatioIsTheRoomsMedian) {
 // The pass keeps the room's pictures between draws; a new reference, published into the same
 // texture, or another material with other textures, is drawn with, not the kept one.
 TEST(SolveyBGShader, DrawsWithTheReferenceAsItIsNow) {
-  SolveyBGShader::Register();
+  RegisterOnce();
   Testing::TestScene scene;
   const Draw first = MakeDraw({});
   const Draw second = MakeDraw({.person = false, .shadow = false, .noise = 2});

@@ -28,6 +28,11 @@ using Vantori::Solvey::PostProcessing::SolveyEffectShader;
 using Settings = SolveyEffectShader::Settings;
 using Neighbourhood = SolveyEffectShader::Neighbourhood;
 
+// The shader in the registry; registering it again would replace it with a warning.
+void RegisterOnce() {
+  if (!Engine::Shader::IsRegistered(SolveyEffectShader::Name)) SolveyEffectShader::Register();
+}
+
 constexpr Rgb Wall{130, 131, 137};
 constexpr Rgb Cloth{25, 110, 40};
 
@@ -45,19 +50,20 @@ Rgb Mix(Rgb a, Rgb b, float t) {
 // A pixel of a flat area of one colour in front of `room` in the reference.
 Neighbourhood Flat(Rgb colour, Rgb room = Wall) {
   Neighbourhood at{};
-  const auto set = [](float (&to)[4], Rgb c) {
+  const auto set = [](float(&to)[4], Rgb c) {
     for (int k = 0; k < 3; ++k) to[k] = static_cast<float>(c[k]) / 255.0f;
     to[3] = 1.0f;
   };
-  for (float(*p)[4] : {&at.frame, &at.left, &at.right, &at.above, &at.below, &at.blurredFrame}) set(*p, colour);
+  for (float(*p)[4] : {&at.frame, &at.left, &at.right, &at.above, &at.below, &at.blurredFrame})
+    set(*p, colour);
   set(at.reference, room);
   return at;
 }
 
 // The room behind the cloth: bands of wall, skin, yellow, teal, black, white and a greenish grey.
 Rgb Room(int x) {
-  static constexpr Rgb Bands[] = {Wall, {200, 150, 120}, {230, 190, 50}, {50, 150, 150}, {0, 0, 0},
-                                  {255, 255, 255}, {120, 135, 120}};
+  static constexpr Rgb Bands[] = {Wall,      {200, 150, 120}, {230, 190, 50}, {50, 150, 150},
+                                  {0, 0, 0}, {255, 255, 255}, {120, 135, 120}};
   return Bands[(x / 5) % 7];
 }
 
@@ -104,7 +110,7 @@ void Apply(Engine::Material& material, const Settings& s) {
 // settings at the ends of their ranges, outside them, zero smoothing and keys of other colours; with
 // inputs of other sizes than the target, missing inputs and a float target.
 TEST(SolveyEffectShader, EveryInstructionSetMatchesThePlainReference) {
-  SolveyEffectShader::Register();
+  RegisterOnce();
   Testing::TestScene scene;
   struct Layout {
     const char* name;
@@ -156,7 +162,8 @@ TEST(SolveyEffectShader, EveryInstructionSetMatchesThePlainReference) {
           std::vector<std::uint8_t> expected(drawn.stride * static_cast<std::size_t>(height));
           std::vector<float> weights(static_cast<std::size_t>(width) * height);
           std::vector<float> keyed(weights.size());
-          SolveyEffectShader::DrawReference(inputs, {expected.data(), width, height, drawn.format, drawn.stride},
+          SolveyEffectShader::DrawReference(inputs,
+                                            {expected.data(), width, height, drawn.format, drawn.stride},
                                             pass, settings[s], weights.data());
           SolveyEffectShader::DrawKeyWeights(inputs, pass, settings[s], width, height, keyed.data());
           EXPECT_EQ(RowsThatDiffer(drawn, {expected.data(), width, height, drawn.format, drawn.stride}), 0);
@@ -194,7 +201,8 @@ TEST(SolveyEffectShader, KeysTheClothInAnyShadeAndNothingElse) {
   };
   for (const Case& c : cases) {
     for (int pass = 0; pass < 2; ++pass) {
-      EXPECT_EQ(SolveyEffectShader::KeyWeight(pass, {}, Flat(c.colour)), c.weight) << c.name << ", pass " << pass;
+      EXPECT_EQ(SolveyEffectShader::KeyWeight(pass, {}, Flat(c.colour)), c.weight)
+          << c.name << ", pass " << pass;
     }
   }
 }
@@ -258,7 +266,8 @@ TEST(SolveyEffectShader, SettingsOutOfRangeAreClampedAndAGreyKeyKeysNothing) {
 TEST(SolveyEffectShader, ProPassKeepsKeyColouredThingsOfTheRoom) {
   constexpr Rgb Box{30, 115, 45};
   EXPECT_EQ(SolveyEffectShader::KeyWeight(SolveyEffectShader::ProPass, {}, Flat(Box, Box)), 0.0f);
-  EXPECT_EQ(SolveyEffectShader::KeyWeight(SolveyEffectShader::ProPass, {}, Flat(Scaled(Box, 0.7f), Box)), 0.0f);
+  EXPECT_EQ(SolveyEffectShader::KeyWeight(SolveyEffectShader::ProPass, {}, Flat(Scaled(Box, 0.7f), Box)),
+            0.0f);
   EXPECT_EQ(SolveyEffectShader::KeyWeight(SolveyEffectShader::ProPass, {}, Flat(Cloth, Wall)), 1.0f);
   EXPECT_EQ(SolveyEffectShader::KeyWeight(SolveyEffectShader::ThemedPass, {}, Flat(Box, Box)), 1.0f);
 }
@@ -266,7 +275,7 @@ TEST(SolveyEffectShader, ProPassKeepsKeyColouredThingsOfTheRoom) {
 // Drawn through a material as the effect draws it: where the live frame shows the cloth, lit or in
 // shade, the reference shows; two pixels away from the cloth the frame stays exactly as it was.
 TEST(SolveyEffectShader, ClothShowsTheReferenceAndTheRestOfTheFrameStays) {
-  SolveyEffectShader::Register();
+  RegisterOnce();
   Testing::TestScene scene;
   const int width = 24, height = 16;
   const auto inCloth = [](int x, int y) { return x >= 6 && x < 18 && y >= 4 && y < 12; };
@@ -296,9 +305,11 @@ TEST(SolveyEffectShader, ClothShowsTheReferenceAndTheRestOfTheFrameStays) {
             const float room = reference->GetPixel(x, height - 1 - y).r * (c == 0) +
                                reference->GetPixel(x, height - 1 - y).g * (c == 1) +
                                reference->GetPixel(x, height - 1 - y).b * (c == 2);
-            EXPECT_NEAR(Level(out, x, y, c), room * 255.0f, 1.0f) << "pass " << pass << " at " << x << ", " << y;
+            EXPECT_NEAR(Level(out, x, y, c), room * 255.0f, 1.0f)
+                << "pass " << pass << " at " << x << ", " << y;
           } else if (farFromCloth) {
-            EXPECT_EQ(Level(out, x, y, c), Level(live, x, y, c)) << "pass " << pass << " at " << x << ", " << y;
+            EXPECT_EQ(Level(out, x, y, c), Level(live, x, y, c))
+                << "pass " << pass << " at " << x << ", " << y;
           }
         }
       }
@@ -311,7 +322,7 @@ TEST(SolveyEffectShader, ClothShowsTheReferenceAndTheRestOfTheFrameStays) {
 // stays, so the edge looks like the wall the cloth now shows. Colours beside the cloth that are not
 // near key colour keep their green exactly; with scalar 0 nothing is taken out.
 TEST(SolveyEffectShader, TakesTheGreenFringeOutOnlyNearKeyColour) {
-  SolveyEffectShader::Register();
+  RegisterOnce();
   Testing::TestScene scene;
   const int width = 20, height = 3;
   constexpr Rgb Yellow{230, 190, 50};
