@@ -69,6 +69,7 @@ class SolveyModule : public Common::Postprocessing::PostProcessingModule {
   Engine::RenderTexture* BlurredFrame() const { return fgblur.get(); }
   Engine::RenderTexture* BlurredReferenceImage() const { return bgblur.get(); }
   Engine::RenderTexture* BackgroundTexture() const { return backgroundRT.get(); }
+  Engine::RenderTexture* BlurIntermediate() const { return tempRT.get(); }
 
   void InvalidateCurrentReferenceImage() override;
   void PrepareEffectWithReferenceImage() override;

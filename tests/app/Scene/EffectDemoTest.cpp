@@ -90,6 +90,19 @@ TEST(EffectDemoTest, TheClothTurnsInvisibleAndThePictureReplacesTheRoom) {
     EXPECT_GT(Share(*shot, true, green), 0.10) << "the cloth stays in front of the picture";
     EXPECT_GT(Share(*shot, true, sky), 0.15) << "the picture shows where the room was";
     EXPECT_LT(Share(*shot, false, sky), 0.01) << "the cloth shows the room, not the picture";
+
+    // Against the picture kept from a run that was looked at: the shares above catch a broken effect,
+    // this catches a changed one (a fringe, a moved edge, a wrong colour).
+    const auto reference =
+        Testing::PngImage::Load(fs::path(SOLVEY_SOURCE_DIR) / "tests/data/effect_demo_reference.png");
+    const fs::path kept = fs::temp_directory_path() / "solvey-effect-demo-actual.png";
+    fs::copy_file(folder / "demo.png", kept, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(reference) << "this run's picture: " << kept;
+    ASSERT_EQ(shot->width, reference->width);
+    ASSERT_EQ(shot->height, reference->height);
+    const auto [meanDifference, farOffShare] = shot->DifferenceFrom(*reference);
+    EXPECT_LT(meanDifference, 2.0) << "this run's picture: " << kept;
+    EXPECT_LE(farOffShare, 0.005) << "this run's picture: " << kept;
   }
 }
 

@@ -101,20 +101,7 @@ TEST_F(HeadlessTest, DemoSceneLooksLikeItsReference) {
 
   // Fonts may land a pixel apart between machines, so the comparison allows small local differences
   // but not a missing or misplaced control.
-  double sum = 0.0;
-  long farOff = 0;
-  for (std::size_t i = 0; i < actual->bgra.size(); i += 4) {
-    int worst = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      const int difference = std::abs(int(actual->bgra[i + c]) - int(reference->bgra[i + c]));
-      sum += difference;
-      worst = std::max(worst, difference);
-    }
-    if (worst > 32) ++farOff;
-  }
-  const double pixels = static_cast<double>(actual->width) * actual->height;
-  const double meanDifference = sum / (pixels * 3.0);
-  const double farOffShare = static_cast<double>(farOff) / pixels;
+  const auto [meanDifference, farOffShare] = actual->DifferenceFrom(*reference);
   const fs::path kept = fs::temp_directory_path() / "solvey-demo-actual.png";
   if (meanDifference >= 3.0 || farOffShare > 0.01)
     fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);

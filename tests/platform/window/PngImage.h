@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -47,6 +48,28 @@ struct PngImage {
       if (std::find(seen.begin(), seen.end(), colour) == seen.end()) seen.push_back(colour);
     }
     return static_cast<int>(seen.size());
+  }
+
+  // How far another picture of the same size is from this one: the mean difference over every
+  // channel in levels, and the share of pixels where some channel differs by more than `farOff`.
+  struct Difference {
+    double mean = 0.0;
+    double farOffShare = 0.0;
+  };
+  Difference DifferenceFrom(const PngImage& other, int farOff = 32) const {
+    double sum = 0.0;
+    long far = 0;
+    for (std::size_t i = 0; i + 3 < bgra.size() && i + 3 < other.bgra.size(); i += 4) {
+      int worst = 0;
+      for (std::size_t c = 0; c < 3; ++c) {
+        const int difference = std::abs(int(bgra[i + c]) - int(other.bgra[i + c]));
+        sum += difference;
+        worst = std::max(worst, difference);
+      }
+      if (worst > farOff) ++far;
+    }
+    const double pixels = static_cast<double>(width) * height;
+    return {sum / (pixels * 3.0), static_cast<double>(far) / pixels};
   }
 };
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/Common/Scripts/Constants.h"
 #include "app/Common/Scripts/DeviceShakeDetector.h"
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
@@ -28,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/app/Common/Scripts/PostProcessing/EffectRig.h"
 #include "tests/support/TestScene.h"
 
 namespace Vantori::Solvey::PostProcessing {
@@ -223,6 +226,34 @@ TEST(SolveyModuleTest, TheReferenceIsTheFrameTakenAndDisabledFramesShowThemselve
   EXPECT_NE(reference[0], frame[0]);
 }
 
+// With the app's camera manager making the effect: the first frame puts the camera on automatic
+// exposure, and pre-record locks every mode and keeps the values from before under the effect's key.
+TEST(SolveyModuleTest, TheCameraStartsOnAutomaticExposureAndPreRecordLocksAndStoresIt) {
+  EffectTesting::EffectRig<SolveyModule> rig;
+  rig.Start();
+  Common::DeviceCameraManager& camera = *rig.manager;
+  EXPECT_EQ(rig.scene.Log().Count("Try Set exposure To: Continuous"), 1);
+  EXPECT_EQ(camera.GetExposureMode(), Platform::ExposureMode::Continuous);
+  const auto focusBefore = camera.GetFocusMode();
+  const auto whiteBalanceBefore = camera.GetWhiteBalanceMode();
+  const std::string& key = Common::Constants::CameraSettingsStoreKeyPostProcessingModule;
+  ASSERT_FALSE(camera.HasStoredCameraValues(key));
+
+  rig.recording->OnPreRecord.Raise();
+  EXPECT_TRUE(camera.HasStoredCameraValues(key));
+  EXPECT_EQ(camera.GetExposureMode(), Platform::ExposureMode::Locked);
+  EXPECT_EQ(camera.GetFocusMode(), Platform::FocusMode::Locked);
+  EXPECT_EQ(camera.GetWhiteBalanceMode(), Platform::WhiteBalanceMode::Locked);
+
+  rig.recording->OnAbortRecording.Raise(Common::RecordingManager::StopRecordingResult::Success);
+  EXPECT_FALSE(camera.HasStoredCameraValues(key));
+  EXPECT_EQ(camera.GetExposureMode(), Platform::ExposureMode::Continuous);
+  EXPECT_EQ(camera.GetFocusMode(), focusBefore);
+  EXPECT_EQ(camera.GetWhiteBalanceMode(), whiteBalanceBefore);
+  rig.scene.Step();
+  EXPECT_EQ(rig.scene.Log().Count("Try Set exposure To: Continuous"), 2) << "only the restore sets it again";
+}
+
 TEST(SolveyModuleTest, TexturesAreMadeOnceAtTheFirstFrameSizeAndGoWithTheEffect) {
   ModuleRig rig;
   std::vector<Engine::RenderTexture*> announced;
@@ -235,20 +266,23 @@ TEST(SolveyModuleTest, TexturesAreMadeOnceAtTheFirstFrameSizeAndGoWithTheEffect)
   rig.Frame(0.1);
   ASSERT_EQ(announced.size(), 1u);
   EXPECT_EQ(announced[0], rig.module->Final());
-  const std::vector<Engine::RenderTexture*> textures{rig.module->ReferenceImage(), rig.module->BlurredFrame(),
-                                                     rig.module->BlurredReferenceImage(),
-                                                     rig.module->BackgroundTexture(), rig.module->Final()};
+  using Format = Engine::RenderTextureFormat;
+  const std::vector<std::pair<Engine::RenderTexture*, Format>> textures{
+      {rig.module->ReferenceImage(), Format::ARGBFloat},
+      {rig.module->BlurredFrame(), Format::ARGBFloat},
+      {rig.module->BlurredReferenceImage(), Format::ARGBFloat},
+      {rig.module->BackgroundTexture(), Format::ARGBFloat},
+      {rig.module->BlurIntermediate(), Format::Default},
+      {rig.module->Final(), Format::Default}};
   std::vector<Engine::Ref<Engine::RenderTexture>> refs;
-  for (Engine::RenderTexture* texture : textures) {
+  for (const auto& [texture, format] : textures) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 8);
     EXPECT_EQ(texture->Height(), 6);
     EXPECT_TRUE(texture->IsCreated());
+    EXPECT_EQ(texture->Format(), format);
     refs.emplace_back(texture);
   }
-  EXPECT_EQ(rig.module->ReferenceImage()->Format(), Engine::RenderTextureFormat::ARGBFloat);
-  EXPECT_EQ(rig.module->BlurredFrame()->Format(), Engine::RenderTextureFormat::ARGBFloat);
-  EXPECT_EQ(rig.module->Final()->Format(), Engine::RenderTextureFormat::Default);
   rig.test.Scene().DestroyImmediate(rig.module->Owner());
   for (const auto& ref : refs) EXPECT_EQ(ref.Get(), nullptr);
 }

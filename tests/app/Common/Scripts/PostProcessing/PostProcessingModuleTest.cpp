@@ -1,5 +1,3 @@
-#include "app/Common/Scripts/PostProcessing/PostProcessingModule.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/PostProcessing/PassThroughModule.h"
+#include "app/Common/Scripts/PostProcessing/PostProcessingModule.h"
 #include "app/Common/Scripts/UI/DebugPanel.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
 #include "engine/core/Ref.h"
@@ -27,11 +26,13 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/camera/CameraManager.h"
 #include "platform/camera/synthetic/SyntheticCameraBackend.h"
+#include "tests/app/Common/Scripts/PostProcessing/EffectRig.h"
 #include "tests/support/TestScene.h"
 
 namespace {
 
 using Common::Scripts::UI::DeviceOrientationManager;
+using EffectTesting::EffectRig;
 using Engine::DeviceOrientation;
 using Engine::LogLevel;
 using Vantori::Common::ApplicationManager;
@@ -44,7 +45,9 @@ using Vantori::Common::UI::DebugPanel;
 using StartResult = RecordingManager::StartRecordingResult;
 using StopResult = RecordingManager::StopRecordingResult;
 
-const std::string& StoreKey() { return Constants::CameraSettingsStoreKeyPostProcessingModule; }
+const std::string& StoreKey() {
+  return Constants::CameraSettingsStoreKeyPostProcessingModule;
+}
 const std::string kRestoreLine = "RestoreCameraValuesAndPurge: PostProcessingModule";
 
 // An effect that notes every hook call in order; like the app's effect it locks the camera and
@@ -70,7 +73,9 @@ class HookModule : public PostProcessingModule {
     initializedWith = frame;
   }
   void ProcessFrameInternal(Engine::Texture* /*frame*/) override { calls.push_back("frame"); }
-  void OnDeviceOrientationChange(DeviceOrientation /*orientation*/) override { calls.push_back("orientation"); }
+  void OnDeviceOrientationChange(DeviceOrientation /*orientation*/) override {
+    calls.push_back("orientation");
+  }
   void OnPreRecord() override {
     PostProcessingModule::OnPreRecord();
     calls.push_back("pre-record");
@@ -90,71 +95,6 @@ class HookModule : public PostProcessingModule {
   }
 };
 
-Platform::SyntheticCameraOptions SmallCamera() {
-  Platform::SyntheticCameraOptions options;
-  options.width = 96;
-  options.height = 54;
-  return options;
-}
-
-// The app's camera scene around one effect: the managers the module looks for, a debug panel whose
-// root already holds two entries, and an object, inactive while it is put together, with the camera
-// package's manager on a stepped synthetic camera and the app's camera manager making the effect.
-template <class Module>
-class EffectRig {
- public:
-  EffectRig() {
-    Engine::SceneObject& canvas = scene.Create("Canvas");
-    canvas.AddComponent<Engine::RectTransform>();
-    canvas.AddComponent<Engine::Canvas>();
-    Engine::SceneObject& output = scene.Create("Camera Output", &canvas);
-    output.AddComponent<Engine::RectTransform>();
-    rawImage = &output.AddComponent<Engine::RawImage>();
-
-    recording = &scene.Create("Recording Manager").AddComponent<RecordingManager>();
-    orientation = &scene.Create("Device Orientation Manager").AddComponent<DeviceOrientationManager>();
-    scene.Create("Application Manager").AddComponent<ApplicationManager>();
-    Engine::SceneObject& debug = scene.Create("Debug Panel", &canvas);
-    debug.AddComponent<Engine::RectTransform>();
-    Engine::SceneObject& sliders = scene.Create("Sliders", &debug);
-    debugRoot = &sliders.AddComponent<Engine::RectTransform>();
-    debug.AddComponent<DebugPanel>().SetSlidersRoot(debugRoot);
-    for (const char* name : {"Old Entry 1", "Old Entry 2"}) {
-      oldEntries.emplace_back(scene.Create(name, &sliders));
-    }
-
-    Engine::SceneObject& cameraObject = scene.Create("Device Camera");
-    cameraObject.SetActive(false);
-    camera = &cameraObject.AddComponent<Platform::CameraManager>();
-    camera->SetBackend(std::make_unique<Platform::SyntheticCameraBackend>(SmallCamera(), Platform::CameraPacing::Stepped));
-    manager = &cameraObject.AddComponent<DeviceCameraManager>();
-    manager->SetPostProcessingModuleTemplate(
-        Engine::Template{"Effect", [](Engine::SceneObject& o) { o.AddComponent<Module>(); }});
-    manager->SetCameraOutputRawImage(rawImage);
-    cameraObject.SetActive(true);
-    module = dynamic_cast<Module*>(manager->PostProcessingModule());
-    EXPECT_NE(module, nullptr);
-  }
-
-  // Starts the camera and steps until the start has completed; the first frame comes with it.
-  void Start() {
-    const Engine::AsyncOp<> op = manager->StartRunning();
-    for (int i = 0; i < 60 && !op.IsDone(); ++i) scene.Step();
-    ASSERT_TRUE(op.Succeeded());
-    ASSERT_NE(camera->ActiveDevice(), nullptr);
-  }
-
-  Testing::TestScene scene;
-  Engine::RawImage* rawImage = nullptr;
-  RecordingManager* recording = nullptr;
-  DeviceOrientationManager* orientation = nullptr;
-  Engine::RectTransform* debugRoot = nullptr;
-  std::vector<Engine::Ref<Engine::SceneObject>> oldEntries;
-  Platform::CameraManager* camera = nullptr;
-  DeviceCameraManager* manager = nullptr;
-  Module* module = nullptr;
-};
-
 std::vector<std::uint8_t> Pixels(const Engine::Texture& texture) {
   const auto rgba = texture.Rgba();
   return {rgba.begin(), rgba.end()};
@@ -164,11 +104,12 @@ TEST(PostProcessingModuleTest, TheFirstFrameIsSetUpAndInitialisedOnceAndEveryFra
   // A module alone in its scene: each missing collaborator is named, and nothing fails for it.
   Testing::TestScene scene;
   auto& module = scene.Create("Effect").AddComponent<HookModule>();
-  const std::vector<std::string> missing = {"DeviceCameraManager", "RecordingManager", "DeviceOrientationManager",
-                                            "ApplicationManager", "DebugPanel"};
+  const std::vector<std::string> missing = {"DeviceCameraManager", "RecordingManager",
+                                            "DeviceOrientationManager", "ApplicationManager", "DebugPanel"};
   std::vector<std::string> expectedErrors;
   for (const auto& name : missing) {
-    expectedErrors.push_back("[PostProcessingModule] No " + name + " in the scene: what needs it is left out");
+    expectedErrors.push_back("[PostProcessingModule] No " + name +
+                             " in the scene: what needs it is left out");
   }
   EXPECT_EQ(scene.Log().Lines(LogLevel::Error), expectedErrors);
   EXPECT_TRUE(module.debugRoots.empty());
