@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Common/Scripts/DeviceShakeDetector.h"
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
@@ -18,6 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/camera/CameraManager.h"
+#include "platform/player/MediaPlayer.h"
+#include "platform/recorder/AudioManager.h"
+#include "platform/recorder/Recorder.h"
 
 namespace Vantori::Scene {
 
@@ -40,11 +44,21 @@ void Fill(Engine::SceneObject& object) {
 }  // namespace
 
 LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelection& camera,
-                             Platform::CameraPacing pacing, Engine::Template effect) {
+                             Platform::CameraPacing pacing, Engine::Template effect,
+                             Platform::AudioInput audio) {
+  // Made active last, once the camera they look for is there.
   Engine::SceneObject& managers = scene.CreateObject("Managers");
+  managers.SetActive(false);
+  auto& sound = managers.AddComponent<Platform::AudioManager>();
+  sound.SetInput(audio);
+  auto& recorder = managers.AddComponent<Platform::Recorder>();
+  recorder.SetAudioManager(&sound);
+  recorder.SetAudioMode(Platform::AudioMode::AudioDevice);
   managers.AddComponent<Common::ApplicationManager>();
-  managers.AddComponent<Common::RecordingManager>();
+  auto& recording = managers.AddComponent<Common::RecordingManager>();
+  recording.SetMediaPlayer(&scene.CreateObject("Video Player").AddComponent<Platform::MediaPlayer>());
   managers.AddComponent<::Common::Scripts::UI::DeviceOrientationManager>();
+  managers.AddComponent<Common::DeviceShakeDetector>();
 
   Engine::SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<Engine::RectTransform>();
@@ -80,6 +94,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   deviceCamera.SetCameraOutputRawImage(&image);
   deviceCamera.SetPostProcessingModuleTemplate(std::move(effect));
   cameraObject.SetActive(true);
+  managers.SetActive(true);
   camera_ = &deviceCamera;
   view_ = &static_cast<Engine::RectTransform&>(view.GetTransform());
 }

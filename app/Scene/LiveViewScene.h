@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/camera/CameraTypes.h"
+#include "platform/recorder/RecorderTypes.h"
 
 namespace Engine {
 class RectTransform;
@@ -17,14 +18,15 @@ class DeviceCameraManager;
 
 namespace Vantori::Scene {
 
-// The camera's part of the app scene: the managers an effect works with, the camera object (the
+// The camera's part of the app scene: the managers an effect and a recording work with (the recorder
+// with its sound from `audio`, and the video player a take is opened in), the camera object (the
 // camera package's manager beside the app's camera manager, with the effect made from `effect`), and
 // a canvas whose full-screen raw image shows the effect's output, covering the screen without
 // distortion. The objects belong to the scene. Main thread only.
 class LiveViewScene {
  public:
   LiveViewScene(Engine::Scene& scene, const Platform::CameraSelection& camera, Platform::CameraPacing pacing,
-                Engine::Template effect);
+                Engine::Template effect, Platform::AudioInput audio = Platform::AudioInput::Tone);
 
   // Null once the scene has dropped it.
   Common::DeviceCameraManager* Camera() const;

@@ -1,20 +1,16 @@
 #include "engine/core/Application.h"
 
 #include <fmt/format.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <optional>
 #include <system_error>
 #include <thread>
 
+#include "engine/core/ChildProcess.h"
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace Engine {
 
@@ -89,36 +85,13 @@ bool Launch(const std::vector<std::string>& command, const std::string& url, std
     reason = "no opener is set";
     return false;
   }
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(const_cast<char*>(url.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // The opener starts with no signals blocked and SIGPIPE at its default, whatever this process set.
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigaddset(&signals, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  pid_t child = 0;
-  // The opener (a browser, a mail client) must not inherit the app's devices and files.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  const int error = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) {
-    reason = fmt::format("{} could not be started: {}", command.front(), std::strerror(error));
-    return false;
-  }
+  std::vector<std::string> argv = command;
+  argv.push_back(url);
+  const std::optional<pid_t> child = ChildProcess::Start(argv, reason);
+  if (!child) return false;
   try {
-    std::thread([child] {
-      while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([pid = *child] {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }).detach();
   } catch (const std::system_error& fault) {

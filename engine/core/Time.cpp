@@ -38,9 +38,9 @@ void Time::BeginFrame() {
   ++frameCount_;
 }
 
-float Time::RealtimeSinceStartup() {
-  return static_cast<float>(CurrentClock()->Now() - start_);
-}
+float Time::RealtimeSinceStartup() { return static_cast<float>(RealtimeSinceStartupAsDouble()); }
+
+double Time::RealtimeSinceStartupAsDouble() { return CurrentClock()->Now() - start_; }
 
 void Time::SetTimeScale(float scale) {
   timeScale_ = std::max(0.0f, scale);

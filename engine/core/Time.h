@@ -30,6 +30,7 @@ class Time {
   static float UnscaledSinceStart() { return static_cast<float>(unscaledTime_); }
   static double UnscaledSinceStartAsDouble() { return unscaledTime_; }
   static float RealtimeSinceStartup();
+  static double RealtimeSinceStartupAsDouble();
   static int FrameCount() { return frameCount_; }
   static float TimeScale() { return timeScale_; }
   static void SetTimeScale(float scale);

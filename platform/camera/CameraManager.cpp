@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/FaultMessage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Texture2D.h"
@@ -14,16 +15,6 @@ Engine::AsyncOp<> Completed() {
   Engine::AsyncOp<> op;
   op.Complete();
   return op;
-}
-
-std::string Describe(const std::exception_ptr& fault) {
-  try {
-    if (fault) std::rethrow_exception(fault);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown fault";
 }
 
 bool Wants(FacingRequest request, CameraFacing facing) {
@@ -98,7 +89,7 @@ Engine::AsyncOp<> CameraManager::BeginStart(int device) {
         manager->startInFlight_ = false;
         manager->pendingStart_.reset();
         if (!done.Succeeded()) {
-          Engine::Log::Warning("[CameraManager] Camera start failed: " + Describe(done.Fault()));
+          Engine::Log::Warning("[CameraManager] Camera start failed: " + Engine::FaultMessage(done.Fault()));
           if (carried) carried->Fail(done.Fault());
           return;
         }
@@ -146,7 +137,7 @@ void CameraManager::SetRequestedFacing(FacingRequest facing) {
         // A camera that never opened sends no frames to wait for: the switch ends the running.
         const bool reported = manager->waitingForReturn_;
         manager->StopRunning();
-        if (!reported) manager->ReportLoss("switching cameras failed: " + Describe(done.Fault()));
+        if (!reported) manager->ReportLoss("switching cameras failed: " + Engine::FaultMessage(done.Fault()));
       });
 }
 

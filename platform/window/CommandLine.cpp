@@ -108,6 +108,11 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
   app.add_flag("--effect-demo", options.effectDemo,
                "Show both effects side by side: the cloth made invisible, the room replaced by a picture "
                "(runs 300 frames unless --frames says otherwise)");
+  app.add_option("--record-demo", options.recordDemoSeconds,
+                 "Record one take of this many seconds through the effect, save it to the album, print its "
+                 "path and quit")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(1, 600));
 
   std::vector<const char*> argv{"solvey"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());

@@ -26,6 +26,8 @@ struct LaunchOptions {
   bool demo = false;
   // Shows both effects side by side on the live camera picture.
   bool effectDemo = false;
+  // Seconds of one take recorded through the app's managers and saved to the album; 0: none.
+  int recordDemoSeconds = 0;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.

@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 namespace Platform {
 
@@ -197,6 +198,17 @@ void SdlWindow::PumpEvents() {
         break;
     }
   }
+  PublishMotion();
+}
+
+void SdlWindow::PublishMotion() {
+  const double now = Engine::Time::RealtimeSinceStartup();
+  const double seconds = now - lastMotionReading_;
+  lastMotionReading_ = now;
+  const bool gyroRunning = Engine::Input::GyroEnabled();
+  const MotionSample sample = motion_.Apply(sensors_.Read(seconds, gyroRunning), now);
+  Engine::Input::SetAcceleration(sample.acceleration);
+  if (gyroRunning) Engine::Input::SetGyroAttitude(sample.attitude);
 }
 
 void SdlWindow::HandleWindowEvent(const SDL_Event& event) {
@@ -243,8 +255,24 @@ void SdlWindow::HandleKey(const SDL_Event& event) {
       if (down && event.key.repeat == 0) SetOrientation(DeviceOrientationSimulator::ForTurnKey(*turn));
       return;
     }
+    if (HandleMotionKey(event)) return;
   }
   if (const KeyCode code = KeyFromSdl(key); code != KeyCode::None) Engine::Input::SetKey(code, down);
+}
+
+bool SdlWindow::HandleMotionKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  // Releases go on to Input: a key held before Ctrl was pressed must still come up there.
+  if (event.type != SDL_KEYDOWN || (key != SDLK_s && key != SDLK_t)) return false;
+  if (event.key.repeat == 0) {
+    const double now = Engine::Time::RealtimeSinceStartup();
+    if (key == SDLK_s) {
+      motion_.Shake(now);
+    } else {
+      motion_.ToggleTilt(now);
+    }
+  }
+  return true;
 }
 
 void SdlWindow::HandleWheel(const SDL_Event& event) {

@@ -5,6 +5,8 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/ui/PaintSurface.h"
+#include "platform/sensors/SdlMotionSensors.h"
+#include "platform/window/DeviceMotionSimulator.h"
 #include "platform/window/DeviceOrientationSimulator.h"
 #include "platform/window/WindowBackend.h"
 
@@ -15,9 +17,11 @@ namespace Platform {
 // A resizable desktop window shaped like a phone screen. Each frame the painted surface is uploaded
 // to a streaming texture and shown. Mouse and first touch drive Engine::Input's pointer, the wheel its
 // scroll delta, keys its keys (Escape is the back button), typed text its input string; Ctrl + arrows
-// or page keys turn the simulated device. Focus and minimising reach Engine::Application's events,
-// closing asks it to quit, resizes set Engine::Screen. Main thread only; one window per process (it
-// owns SDL's video subsystem).
+// or page keys turn the simulated device, Ctrl+S shakes it and Ctrl+T tilts it. Each frame the motion
+// sensors' reading (the machine's own, or a device lying still), moved as simulated, becomes Input's
+// acceleration and, while the gyroscope is on, its attitude. Focus and minimising reach
+// Engine::Application's events, closing asks it to quit, resizes set Engine::Screen. Main thread only;
+// one window per process (it owns SDL's video and sensor subsystems).
 class SdlWindow : public WindowBackend {
  public:
   // Null, with a log line saying why, when there is no display to open a window on.
@@ -49,10 +53,16 @@ class SdlWindow : public WindowBackend {
   void HandleKey(const SDL_Event& event);
   void HandleWheel(const SDL_Event& event);
   void HandlePointer(const SDL_Event& event);
+  // True when the key was a gesture of the simulated device rather than a key the phone would see.
+  bool HandleMotionKey(const SDL_Event& event);
+  void PublishMotion();
 
   std::unique_ptr<Native> native_;
   Engine::PaintSurface surface_;
   DeviceOrientationSimulator orientation_;
+  SdlMotionSensors sensors_;
+  DeviceMotionSimulator motion_;
+  double lastMotionReading_ = 0.0;
   bool minimized_ = false;
 };
 

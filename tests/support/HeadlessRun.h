@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/CaptureLogSink.h"
@@ -18,13 +22,20 @@
 namespace Testing {
 
 // A run of the app's main loop off-screen, as `solvey --headless` makes it: the engine's global state
-// fresh, the log captured, a folder for screenshots; all put back and removed afterwards.
+// fresh, the log captured, a folder for screenshots that also holds the run's cache and pictures
+// folders (so takes and saved media stay out of the user's own); all put back and removed afterwards.
 class HeadlessRun {
  public:
   explicit HeadlessRun(const std::string& name) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("solvey-" + name + "-XXXXXX")).string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_PICTURES_DIR"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+    ::setenv("XDG_PICTURES_DIR", (folder_ / "pictures").c_str(), 1);
     Engine::Application::Reset();
     Engine::Input::Reset();
     Engine::Screen::Reset();
@@ -36,6 +47,13 @@ class HeadlessRun {
     Engine::Time::SetClock(std::make_shared<Engine::SystemClock>());
     Engine::Application::Reset();
     Engine::Screen::Reset();
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
     std::filesystem::remove_all(folder_);
   }
   HeadlessRun(const HeadlessRun&) = delete;
@@ -46,6 +64,7 @@ class HeadlessRun {
 
  private:
   std::filesystem::path folder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   std::shared_ptr<Engine::CaptureLogSink> log_ = std::make_shared<Engine::CaptureLogSink>();
 };
 

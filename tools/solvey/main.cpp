@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,12 +7,15 @@
 
 #include "app/Scene/EffectDemo.h"
 #include "app/Scene/LiveViewScene.h"
+#include "app/Scene/RecordDemo.h"
 #include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "platform/camera/CameraSelection.h"
+#include "platform/media/MediaAsset.h"
+#include "platform/recorder/Recorder.h"
 #include "platform/window/CommandLine.h"
 #include "platform/window/DemoScene.h"
 #include "platform/window/HeadlessWindow.h"
@@ -54,6 +58,29 @@ Engine::Template SolveyEffect() {
 // Long enough for the person to walk in and stand holding the cloth.
 constexpr int kEffectDemoFrames = 300;
 
+// With a data directory of its own, the run keeps its takes and photos there too, out of the user's
+// cache.
+void UseDataDirectory(Engine::Scene& scene, const std::filesystem::path& data) {
+  if (data.empty()) return;
+  if (auto* recorder = scene.Find<Platform::Recorder>(Engine::Inactive::Include))
+    recorder->SetCacheDirectory(data / "cache" / "recordings");
+  Platform::MediaAsset::SetCacheDirectory(data / "cache" / "media");
+}
+
+// The take of --record-demo: the saved file's path on standard output, or a failed run.
+void AddRecordDemo(Engine::Scene& scene, int seconds, int& exitCode) {
+  auto& demo = scene.CreateObject("Record Demo").AddComponent<Vantori::Scene::RecordDemo>();
+  demo.SetDuration(seconds);
+  demo.SetFinished([&exitCode](const std::optional<std::filesystem::path>& saved) {
+    if (saved) {
+      std::printf("%s\n", saved->c_str());
+      std::fflush(stdout);
+    } else {
+      exitCode = 1;
+    }
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,13 +101,18 @@ int main(int argc, char** argv) {
   Engine::Scene scene;
   std::unique_ptr<Platform::DemoScene> demo;
   std::optional<Vantori::Scene::LiveViewScene> liveView;
+  int exitCode = 0;
   if (options.demo) {
     demo = std::make_unique<Platform::DemoScene>(scene);
   } else {
     const auto pacing = options.headless ? Platform::CameraPacing::Stepped : Platform::CameraPacing::Live;
-    liveView.emplace(scene, CameraSource(options), pacing, SolveyEffect());
+    const auto audio = options.headless ? Platform::AudioInput::Tone : Platform::AudioInput::Microphone;
+    liveView.emplace(scene, CameraSource(options), pacing, SolveyEffect(), audio);
+    UseDataDirectory(scene, options.dataDirectory);
     if (options.effectDemo) Vantori::Scene::EffectDemo::Add(*liveView);
+    if (options.recordDemoSeconds > 0) AddRecordDemo(scene, options.recordDemoSeconds, exitCode);
     liveView->StartCamera();
   }
-  return loop.Run(scene) ? 0 : 1;
+  const bool ran = loop.Run(scene);
+  return ran ? exitCode : 1;
 }

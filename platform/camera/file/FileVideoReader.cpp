@@ -1,11 +1,11 @@
 #include "platform/camera/file/FileVideoReader.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
+
+#include "platform/ffmpeg/AvErrorText.h"
+#include "platform/ffmpeg/AvPointers.h"
 
 namespace Platform {
 
@@ -13,36 +13,14 @@ namespace {
 
 constexpr double kDefaultFrameRate = 30.0;
 
-std::string Describe(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-struct FormatCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecCloser {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-  void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-
 }  // namespace
 
 struct FileVideoReader::State {
-  std::unique_ptr<AVFormatContext, FormatCloser> format;
-  std::unique_ptr<AVCodecContext, CodecCloser> codec;
-  std::unique_ptr<AVFrame, FrameFreer> decoded{av_frame_alloc()};
-  std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-  std::unique_ptr<SwsContext, ScalerFreer> scaler;
+  Av::Input format;
+  Av::Codec codec;
+  Av::Frame decoded{av_frame_alloc()};
+  Av::Packet packet{av_packet_alloc()};
+  Av::Scaler scaler;
   int stream = -1;
   double frameRate = kDefaultFrameRate;
   bool pending = false;      // `decoded` holds a frame not handed out yet
@@ -67,7 +45,7 @@ struct FileVideoReader::State {
         continue;
       }
       if (received != AVERROR(EAGAIN)) {
-        if (error) *error = "decoding failed: " + Describe(received);
+        if (error) *error = "decoding failed: " + AvErrorText(received);
         return false;
       }
       if (draining) {
@@ -93,7 +71,7 @@ struct FileVideoReader::State {
   bool Rewind(std::string* error) {
     const int sought = av_seek_frame(format.get(), stream, 0, AVSEEK_FLAG_BACKWARD);
     if (sought < 0 && avformat_seek_file(format.get(), -1, INT64_MIN, 0, INT64_MAX, 0) < 0) {
-      if (error) *error = "it cannot be played again from the start: " + Describe(sought);
+      if (error) *error = "it cannot be played again from the start: " + AvErrorText(sought);
       return false;
     }
     avcodec_flush_buffers(codec.get());
@@ -118,10 +96,10 @@ std::unique_ptr<FileVideoReader> FileVideoReader::Open(const std::filesystem::pa
 
   AVFormatContext* format = nullptr;
   const int opened = avformat_open_input(&format, path.string().c_str(), nullptr, nullptr);
-  if (opened < 0) return fail("it cannot be opened as a video: " + Describe(opened));
+  if (opened < 0) return fail("it cannot be opened as a video: " + AvErrorText(opened));
   state->format.reset(format);
   const int probed = avformat_find_stream_info(format, nullptr);
-  if (probed < 0) return fail("its streams cannot be read: " + Describe(probed));
+  if (probed < 0) return fail("its streams cannot be read: " + AvErrorText(probed));
 
   const AVCodec* decoder = nullptr;
   state->stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -131,9 +109,9 @@ std::unique_ptr<FileVideoReader> FileVideoReader::Open(const std::filesystem::pa
   state->codec.reset(avcodec_alloc_context3(decoder));
   if (!state->codec) return fail("out of memory");
   const int copied = avcodec_parameters_to_context(state->codec.get(), stream->codecpar);
-  if (copied < 0) return fail("its video parameters are invalid: " + Describe(copied));
+  if (copied < 0) return fail("its video parameters are invalid: " + AvErrorText(copied));
   const int ready = avcodec_open2(state->codec.get(), decoder, nullptr);
-  if (ready < 0) return fail("its decoder cannot start: " + Describe(ready));
+  if (ready < 0) return fail("its decoder cannot start: " + AvErrorText(ready));
 
   const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
   if (rate.num > 0 && rate.den > 0) state->frameRate = av_q2d(rate);

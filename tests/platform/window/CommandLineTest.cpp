@@ -31,8 +31,9 @@ LaunchOptions Expected(const ParseCase& c) {
 bool Same(const LaunchOptions& a, const LaunchOptions& b) {
   return a.headless == b.headless && a.frames == b.frames && a.screenshot == b.screenshot &&
          a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
-         a.width == b.width && a.height == b.height && a.orientation == b.orientation && a.camera == b.camera &&
-         a.demo == b.demo && a.effectDemo == b.effectDemo;
+         a.width == b.width && a.height == b.height && a.orientation == b.orientation &&
+         a.camera == b.camera && a.demo == b.demo && a.effectDemo == b.effectDemo &&
+         a.recordDemoSeconds == b.recordDemoSeconds;
 }
 
 const std::vector<ParseCase> kCases = {
@@ -59,6 +60,8 @@ const std::vector<ParseCase> kCases = {
        o.demo = true;
      }},
     {"effect demo", {"--effect-demo"}, [](LaunchOptions& o) { o.effectDemo = true; }},
+    {"record demo", {"--record-demo", "3"}, [](LaunchOptions& o) { o.recordDemoSeconds = 3; }},
+    {"record demo of no length", {"--record-demo", "0"}, nullptr},
     {"landscape size",
      {"--size", "1280x720"},
      [](LaunchOptions& o) {
@@ -114,8 +117,9 @@ TEST(CommandLineTest, VersionAndHelpEndTheProgramWithoutFault) {
 
   const CommandLine::Result help = CommandLine::Parse(std::vector<std::string>{"--help"});
   ASSERT_EQ(help.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id",
-                             "--platform", "--size", "--orientation", "--camera", "--demo", "--effect-demo", "--version"}) {
+  for (const char* option :
+       {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id", "--platform", "--size",
+        "--orientation", "--camera", "--demo", "--effect-demo", "--record-demo", "--version"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
 }

@@ -2,12 +2,55 @@
 
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "platform/permissions/Permissions.h"
 
 namespace Vantori::Common {
 
+namespace {
+
+constexpr const char* kMicrophonePermission = "android.permission.RECORD_AUDIO";
+
+}  // namespace
+
 void ApplicationManager::OnCreate() {
   _uiManager = GetScene().Find<UI::UiManager>(Engine::Inactive::Include);
+  _recordingManager = GetScene().Find<RecordingManager>(Engine::Inactive::Include);
+}
+
+void ApplicationManager::OnEnable() {
+  if (!_recordingManager) return;
+  _recordingManager->OnStartRecording.Add(this, &ApplicationManager::OnStartRecording);
+  _recordingManager->OnStopRecording.Add(this, &ApplicationManager::OnStopRecording);
+}
+
+void ApplicationManager::OnDisable() {
+  if (!_recordingManager) return;
+  _recordingManager->OnStartRecording.Remove(this, &ApplicationManager::OnStartRecording);
+  _recordingManager->OnStopRecording.Remove(this, &ApplicationManager::OnStopRecording);
+}
+
+bool ApplicationManager::GetHasUserAuthorizedMicrophoneAccess() const {
+  return Platform::Permissions::HasUserAuthorizedPermission(kMicrophonePermission);
+}
+
+void ApplicationManager::OnStartRecording(StartRecordingResult result) {
+  if (result != StartRecordingResult::Error) return;
+  Engine::Log::Info("[ApplicationManager] Handled Start Recording Error");
+  ReturnToMainPanel();
+}
+
+void ApplicationManager::OnStopRecording(StopRecordingResult result) {
+  if (result != StopRecordingResult::Error) return;
+  Engine::Log::Info("[ApplicationManager] Handled Stop Recording Error");
+  ReturnToMainPanel();
+}
+
+void ApplicationManager::ReturnToMainPanel() {
+  if (!_uiManager) return;
+  _uiManager->HidePanel(UiConstants::PostRecordingPanelName);
+  _uiManager->ShowPanel(UiConstants::MainPanelName);
 }
 
 void ApplicationManager::ShowMainDebugPanel() {

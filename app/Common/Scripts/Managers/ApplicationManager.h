@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -11,9 +12,21 @@ namespace Vantori::Common {
 
 // The component that drives the app from launch to the live camera screen. Here: the debug panels
 // of the effect's debug menu, which this app can hide but never shows (each allowed test answers
-// false). Main thread only.
+// false), the frame-rate flags and microphone permission the recording reads, and the way back to
+// the main panel when a recording fails. Main thread only.
 class ApplicationManager : public Engine::Component {
  public:
+  using StartRecordingResult = RecordingManager::StartRecordingResult;
+  using StopRecordingResult = RecordingManager::StopRecordingResult;
+
+  bool Force60FpsApplicationFrameRate() const { return _force60FpsApplicationFrameRate; }
+  void SetForce60FpsApplicationFrameRate(bool force) { _force60FpsApplicationFrameRate = force; }
+  bool Force60DesiredCameraFrameRate() const { return _force60DesiredCameraFrameRate; }
+  void SetForce60DesiredCameraFrameRate(bool force) { _force60DesiredCameraFrameRate = force; }
+
+  // Asked afresh at every call: the user may change it in the system settings at any time.
+  bool GetHasUserAuthorizedMicrophoneAccess() const;
+
   bool IsMainDebugPanelAllowed() const { return false; }
   bool IsCameraDebugPanelAllowed() const { return false; }
   bool IsFpsCounterPanelAllowed() const { return false; }
@@ -33,9 +46,18 @@ class ApplicationManager : public Engine::Component {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  virtual void OnStartRecording(StartRecordingResult result);
+  virtual void OnStopRecording(StopRecordingResult result);
 
  private:
+  void ReturnToMainPanel();
+
   Engine::Ref<UI::UiManager> _uiManager;
+  Engine::Ref<RecordingManager> _recordingManager;
+  bool _force60FpsApplicationFrameRate = false;
+  bool _force60DesiredCameraFrameRate = false;
 };
 
 }  // namespace Vantori::Common

@@ -222,11 +222,12 @@ TEST(PostProcessingModuleTest, DisablingAndReenablingTheComponentKeepsOneSubscri
   raiseAll();
   EXPECT_EQ(module.calls, (std::vector<std::string>{"orientation", "pre-record", "start", "stop"}));
   EXPECT_EQ(rig.scene.Log().Count(kRestoreLine), 1);  // the abort, once
-  // Each event holds its do-nothing subscriber and the module's one.
+  // Each event holds its do-nothing subscriber and the module's one; start and stop also the
+  // application manager's.
   EXPECT_EQ(rig.orientation->OnDeviceOrientationChange.Count(), 2);
   EXPECT_EQ(recording.OnPreRecord.Count(), 2);
-  EXPECT_EQ(recording.OnStartRecording.Count(), 2);
-  EXPECT_EQ(recording.OnStopRecording.Count(), 2);
+  EXPECT_EQ(recording.OnStartRecording.Count(), 3);
+  EXPECT_EQ(recording.OnStopRecording.Count(), 3);
   EXPECT_EQ(recording.OnAbortRecording.Count(), 2);
   EXPECT_TRUE(module.IsEnabled());
 }

@@ -1,0 +1,181 @@
+#include "platform/media/MediaAsset.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "platform/media/AlbumWriter.h"
+#include "platform/media/ImageEncoder.h"
+#include "platform/media/ImagePixels.h"
+#include "platform/media/MediaWorkers.h"
+#include "platform/media/PicturesDirectory.h"
+#include "platform/media/SafeFileName.h"
+#include "platform/media/ShareHandler.h"
+#include "platform/media/XdgPaths.h"
+
+namespace Platform {
+
+namespace {
+
+struct Settings {
+  std::filesystem::path cacheDirectory;
+  ShareHandler shareHandler;
+  std::chrono::milliseconds shareTimeout{30000};
+};
+
+Settings& GetSettings() {
+  static Settings settings;
+  return settings;
+}
+
+template <class T>
+Engine::AsyncOp<T> Failed(const std::string& reason) {
+  Engine::AsyncOp<T> op;
+  op.Fail(std::make_exception_ptr(std::logic_error(reason)));
+  return op;
+}
+
+// UTC with milliseconds, so photos sort by when they were taken wherever they were taken.
+std::string PhotoName(ImageFormat format) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  return fmt::format("{}_{:04}{:02}{:02}_{:02}{:02}{:02}_{:03}{}", MediaAsset::DefaultName,
+                     utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                     millis, ImageEncoder::Extension(format));
+}
+
+// Missing or not a file: the caller handed over something that is not there.
+void RequireFile(const std::filesystem::path& file, std::string_view action) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    throw std::logic_error(fmt::format("[MediaAsset] Cannot {} {}: {}", action, file.string(),
+                                       error ? error.message() : "it is not an existing file"));
+  }
+}
+
+}  // namespace
+
+MediaAsset::MediaAsset(std::filesystem::path file) : path_(std::move(file)) {}
+
+std::string MediaAsset::ToString() const {
+  return path_.string();
+}
+
+Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromTexture(const Engine::Texture2D& texture,
+                                                                     ImageFormat format) {
+  ImagePixels pixels = ImagePixels::CopyOf(texture);
+  if (pixels.Empty()) {
+    return Failed<std::shared_ptr<MediaAsset>>(fmt::format(
+        "[MediaAsset] Cannot make a photo of a texture of {} x {} pixels", pixels.width, pixels.height));
+  }
+  const std::filesystem::path folder = CacheDirectory();
+  if (folder.empty()) {
+    return Failed<std::shared_ptr<MediaAsset>>(
+        "[MediaAsset] Cannot make a photo: no folder for the media cache");
+  }
+  return MediaWorkers::Run<std::shared_ptr<MediaAsset>>(
+      [pixels = std::move(pixels), format, folder, name = PhotoName(format)](const std::stop_token&) {
+        try {
+          const std::vector<std::uint8_t> bytes = ImageEncoder::Encode(pixels, format);
+          return std::make_shared<MediaAsset>(AlbumWriter(folder).Write(bytes, name));
+        } catch (const std::exception& fault) {
+          throw std::runtime_error(fmt::format("[MediaAsset] Could not write the photo {} into {}: {}", name,
+                                               folder.string(), fault.what()));
+        }
+      });
+}
+
+Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromFile(const std::filesystem::path& file) {
+  if (file.empty())
+    return Failed<std::shared_ptr<MediaAsset>>("[MediaAsset] Cannot open a media file: no path");
+  return MediaWorkers::Run<std::shared_ptr<MediaAsset>>([file](const std::stop_token&) {
+    RequireFile(file, "open");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      throw std::runtime_error(fmt::format("[MediaAsset] Cannot open {}: {}", file.string(),
+                                           std::error_code(errno, std::generic_category()).message()));
+    }
+    ::close(fd);
+    return std::make_shared<MediaAsset>(file);
+  });
+}
+
+Engine::Event<const std::filesystem::path&>& MediaAsset::OnSavedToAlbum() {
+  static Engine::Event<const std::filesystem::path&> saved;
+  return saved;
+}
+
+Engine::AsyncOp<bool> MediaAsset::SaveToAlbum(const std::string& albumName) const {
+  if (path_.empty()) return Failed<bool>("[MediaAsset] Cannot save an asset without a file");
+  const std::string album = SafeFileName::Of(albumName, DefaultName);
+  const std::string name = SafeFileName::OfFile(path_.filename().string(), DefaultName);
+  return MediaWorkers::Run<bool>(
+      [file = path_, album, name, pictures = PicturesDirectory::FromEnvironment()](const std::stop_token&) {
+        RequireFile(file, "save");
+        const std::filesystem::path folder = pictures.Find();
+        if (folder.empty()) {
+          Engine::Log::Warning(
+              fmt::format("[MediaAsset] Could not save {} to the album {}: no pictures folder is known",
+                          file.string(), album));
+          return false;
+        }
+        try {
+          const std::filesystem::path saved = AlbumWriter(folder / album).Copy(file, name);
+          // Posted before the save completes, so listeners know the file by the time it does.
+          Engine::MainThreadQueue::Post([saved] { OnSavedToAlbum().Raise(saved); });
+          return true;
+        } catch (const std::system_error& fault) {
+          Engine::Log::Warning(fmt::format("[MediaAsset] Could not save {} to the album {}: {}",
+                                           file.string(), (folder / album).string(), fault.what()));
+          return false;
+        }
+      });
+}
+
+Engine::AsyncOp<std::optional<std::string>> MediaAsset::Share(const std::string& message) const {
+  if (path_.empty())
+    return Failed<std::optional<std::string>>("[MediaAsset] Cannot share an asset without a file");
+  const Settings& settings = GetSettings();
+  return MediaWorkers::Run<std::optional<std::string>>(
+      [file = path_, message, handler = settings.shareHandler,
+       timeout = settings.shareTimeout](const std::stop_token& stop) {
+        RequireFile(file, "share");
+        return handler.Run(file, message, timeout, stop);
+      });
+}
+
+std::filesystem::path MediaAsset::CacheDirectory() {
+  const std::filesystem::path& set = GetSettings().cacheDirectory;
+  if (!set.empty()) return set;
+  const std::filesystem::path cache = XdgPaths::CacheHome();
+  return cache.empty() ? cache : cache / "solvey" / "media";
+}
+
+void MediaAsset::SetCacheDirectory(std::filesystem::path folder) {
+  GetSettings().cacheDirectory = std::move(folder);
+}
+
+void MediaAsset::SetShareHandler(std::vector<std::string> command, std::string messageOption) {
+  GetSettings().shareHandler = ShareHandler(std::move(command), std::move(messageOption));
+}
+
+void MediaAsset::SetShareTimeout(std::chrono::milliseconds timeout) {
+  GetSettings().shareTimeout = timeout;
+}
+
+void MediaAsset::Reset() {
+  GetSettings() = Settings{};
+}
+
+}  // namespace Platform
