@@ -54,6 +54,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   auto& recorder = managers.AddComponent<Platform::Recorder>();
   recorder.SetAudioManager(&sound);
   recorder.SetAudioMode(Platform::AudioMode::AudioDevice);
+  recorder.SetWaitForEncoder(pacing == Platform::CameraPacing::Stepped);
   managers.AddComponent<Common::ApplicationManager>();
   auto& recording = managers.AddComponent<Common::RecordingManager>();
   recording.SetMediaPlayer(&scene.CreateObject("Video Player").AddComponent<Platform::MediaPlayer>());

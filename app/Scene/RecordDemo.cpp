@@ -33,7 +33,7 @@ Engine::Routine RecordDemo::Take() {
     Finish(std::nullopt);
     co_return;
   }
-  co_await Engine::Until([this] { return !camera_ || camera_->OutputTexture() != nullptr; });
+  co_await Engine::Until(CameraShows());
   co_await Engine::Wait(PrepareAfterSeconds);
   if (!camera_ || !recording_) co_return Finish(std::nullopt);
 
@@ -47,22 +47,37 @@ Engine::Routine RecordDemo::Take() {
 
   StartTake();
   // A take that faults on the way leaves no file to review: give up a while after it should have ended.
-  const double deadline = Engine::Time::UnscaledSinceStartAsDouble() + duration_ + GiveUpAfterSeconds;
-  co_await Engine::Until([this, deadline] {
-    return progress_->failed || !recording_ || recording_->VideoPath() ||
-           Engine::Time::UnscaledSinceStartAsDouble() > deadline;
-  });
+  co_await Engine::Until(
+      TakeOver(Engine::Time::UnscaledSinceStartAsDouble() + duration_ + GiveUpAfterSeconds));
   if (progress_->failed || !recording_ || !recording_->VideoPath()) {
     Engine::Log::Error("[RecordDemo] The take left no video");
     co_return Finish(std::nullopt);
   }
   // The recording manager has opened the finished file for review; keep it, as the save button does.
   SaveTake();
-  co_await Engine::Until([this] { return progress_->answered || !recording_; });
+  co_await Engine::Until(SaveAnswered());
   Finish(progress_->saved);
 }
 
+// The routine's conditions are made here, outside it: the compiler mishandles lambdas that capture a
+// routine's own values.
+std::function<bool()> RecordDemo::CameraShows() {
+  return [this] { return !camera_ || camera_->OutputTexture() != nullptr; };
+}
+
+std::function<bool()> RecordDemo::TakeOver(double deadline) {
+  return [this, deadline] {
+    return progress_->failed || !recording_ || recording_->VideoPath() ||
+           Engine::Time::UnscaledSinceStartAsDouble() > deadline;
+  };
+}
+
+std::function<bool()> RecordDemo::SaveAnswered() {
+  return [this] { return progress_->answered || !recording_; };
+}
+
 void RecordDemo::StartTake() {
+  recording_->SetAudioEnabled(audio_);
   recording_->SetRecordingMode(RecordingManager::RecordingMode::Video);
   recording_->SetRecordingDuration(duration_);
   recording_->StartRecording([progress = progress_](RecordingManager::StartRecordingResult result) {

@@ -32,6 +32,8 @@ class RecordDemo : public Engine::Component {
   static constexpr double GiveUpAfterSeconds = 30.0;
 
   void SetDuration(int seconds) { duration_ = seconds; }
+  // The user's microphone option for the take.
+  void SetAudioEnabled(bool enabled) { audio_ = enabled; }
   // Called once with the saved file, or nothing when the take or the save failed.
   void SetFinished(std::function<void(const std::optional<std::filesystem::path>&)> finished) {
     finished_ = std::move(finished);
@@ -52,11 +54,15 @@ class RecordDemo : public Engine::Component {
   };
 
   Engine::Routine Take();
+  std::function<bool()> CameraShows();
+  std::function<bool()> TakeOver(double deadline);
+  std::function<bool()> SaveAnswered();
   void StartTake();
   void SaveTake();
   void Finish(const std::optional<std::filesystem::path>& saved);
 
   int duration_ = 3;
+  bool audio_ = true;
   std::function<void(const std::optional<std::filesystem::path>&)> finished_;
   Engine::Ref<Common::DeviceCameraManager> camera_;
   Engine::Ref<Common::RecordingManager> recording_;

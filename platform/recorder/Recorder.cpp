@@ -44,6 +44,7 @@ struct Recorder::Take {
   TakeSettings settings;
   std::shared_ptr<TakeSession> session;
   std::unique_ptr<TakeCapture> capture;
+  std::shared_ptr<AudioFeed> feed;
   Engine::AsyncOp<> finished;
   Engine::Ref<AudioManager> startedAudio;  // the manager this take started, stopped with it
   bool stopping = false;
@@ -202,7 +203,6 @@ Engine::AsyncOp<> Recorder::StartRecording() {
     return Refuse("there is no memory for the pictures of " +
                   Size(settings.sourceWidth, settings.sourceHeight));
   }
-  const double now = Engine::Time::UnscaledSinceStartAsDouble();
   Engine::AsyncOp<> started;
   TakeSession::Plan plan{settings,
                          cacheDirectory_,
@@ -219,7 +219,9 @@ Engine::AsyncOp<> Recorder::StartRecording() {
   take->serial = ++serial_;
   take->settings = settings;
   take->capture = std::make_unique<TakeCapture>(queue, *texture, settings.frameRate,
-                                                settings.audio ? settings.sampleRate : 0, now);
+                                                settings.audio ? settings.sampleRate : 0);
+  take->capture->SetWaitForEncoder(waitForEncoder_);
+  take->feed = feed;
   const std::uint64_t serial = take->serial;
   take_ = std::move(take);
   status_ = RecorderStatus::Recording;
@@ -254,6 +256,9 @@ void Recorder::OnStartDone(std::uint64_t serial, const Engine::AsyncOp<>& starte
     EndTake();
     return;
   }
+  // The take's time zero: its sound too starts from here.
+  if (take_->feed) take_->feed->Clear();
+  if (!take_->stopping) take_->capture->Begin(Engine::Time::UnscaledSinceStartAsDouble());
   const TakeSettings& s = take_->settings;
   Engine::Log::Info("[Recorder] Recording started: " + Size(s.width, s.height) + " at " +
                     std::to_string(s.frameRate) + " fps, " + std::to_string(s.videoBitRate) +

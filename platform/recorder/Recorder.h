@@ -73,6 +73,10 @@ class Recorder : public Engine::Component {
   // Threads of the video encoder; 0 lets it choose.
   int EncoderThreads() const { return encoderThreads_; }
   void SetEncoderThreads(int threads) { encoderThreads_ = threads; }
+  // Stepped runs (headless, tests), whose clock is not the wall's: each frame waits for the encoder
+  // instead of dropping pictures. Off by default: a live app never waits.
+  bool WaitsForEncoder() const { return waitForEncoder_; }
+  void SetWaitForEncoder(bool wait) { waitForEncoder_ = wait; }
   // Called on the worker before a take and every second of video while it runs.
   void SetFreeSpaceProbe(FreeSpaceProbe probe) { freeSpace_ = std::move(probe); }
   // Makes each take's writer (the fragmented MP4 writer by default).
@@ -83,7 +87,8 @@ class Recorder : public Engine::Component {
 
   // Begins a take. Completes once the encoder runs, or fails: a take already running (which goes on
   // untouched), no input texture, a size or rate the encoder cannot take, too little free space, the
-  // encoder refusing. The first picture is taken in the next frame; the take's time runs from now.
+  // encoder refusing. The take's time runs from the frame in which the start completes (the first
+  // picture and sound are that frame's), so a take stopped D seconds later lasts D seconds.
   Engine::AsyncOp<> StartRecording();
   // Ends the take and finishes its file; completes once it is finished, and OnRecordingCompleted is
   // raised right after, with the file (null when nothing playable could be made). Fails, with the
@@ -130,6 +135,7 @@ class Recorder : public Engine::Component {
   bool configureAudioManager_ = true;
   std::filesystem::path cacheDirectory_;
   int encoderThreads_ = 0;
+  bool waitForEncoder_ = false;
   FreeSpaceProbe freeSpace_;
   TakeWriterFactory makeWriter_;
 

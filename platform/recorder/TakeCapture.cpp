@@ -1,6 +1,7 @@
 #include "platform/recorder/TakeCapture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -33,16 +34,21 @@ void CopyPicture(const Engine::PixelView& pixels, std::span<std::uint8_t> out) {
 }  // namespace
 
 TakeCapture::TakeCapture(std::shared_ptr<TakeQueue> queue, Engine::RenderTexture& texture, int frameRate,
-                         int sampleRate, double startSeconds)
+                         int sampleRate)
     : queue_(std::move(queue)),
       texture_(texture),
       pacer_(frameRate),
       frameRate_(frameRate),
-      sampleRate_(sampleRate),
-      startSeconds_(startSeconds) {}
+      sampleRate_(sampleRate) {}
+
+void TakeCapture::Begin(double now) {
+  if (begun_) return;
+  begun_ = true;
+  startSeconds_ = now;
+}
 
 void TakeCapture::Capture(double now) {
-  if (queue_->WritingEnded()) return;
+  if (!begun_ || queue_->WritingEnded()) return;
   const double seconds = now - startSeconds_;
   Submit(pacer_.Take(seconds));
   const double soundSeconds = std::max(0.0, seconds - AudioLagSeconds);
@@ -50,7 +56,8 @@ void TakeCapture::Capture(double now) {
 }
 
 void TakeCapture::Finish(double now, bool keepFragment) {
-  const double seconds = now - startSeconds_;
+  // Stopped before it began: an empty take, which finishes as nothing playable.
+  const double seconds = begun_ ? now - startSeconds_ : 0.0;
   if (!queue_->WritingEnded()) Submit(pacer_.Finish(seconds));
   // The sound ends where the video does, to the sample.
   const std::int64_t frames = pacer_.FrameCount(seconds);
@@ -61,6 +68,8 @@ void TakeCapture::Finish(double now, bool keepFragment) {
 
 void TakeCapture::Submit(FramePacer::Frames frames) {
   if (frames.count == 0) return;
+  // Long enough for any encoder that still runs; a worker that stopped must not hold up the app.
+  if (waitForEncoder_) queue_->WaitForRoom(std::chrono::seconds(10));
   const Engine::RenderTexture* texture = texture_.Get();
   if (!texture) {
     if (queue_->SubmitRepeat(frames.first, frames.count)) {

@@ -20,10 +20,17 @@ class TakeCapture {
   // and a little late, and what is not there when taken is filled with silence.
   static constexpr double AudioLagSeconds = 0.2;
 
-  // `startSeconds` is the engine time of the take's start; `sampleRate` 0 for a take without sound.
-  TakeCapture(std::shared_ptr<TakeQueue> queue, Engine::RenderTexture& texture, int frameRate, int sampleRate,
-              double startSeconds);
+  // `sampleRate` 0 for a take without sound. Nothing is taken before Begin.
+  TakeCapture(std::shared_ptr<TakeQueue> queue, Engine::RenderTexture& texture, int frameRate,
+              int sampleRate);
 
+  // The take's time zero, at engine time `now`: the frame in which the encoder is known to run, so the
+  // file holds what came after the start completed and lasts as long as the caller waited for.
+  void Begin(double now);
+  // Stepped runs (headless, tests), whose clock is not the wall's: a picture waits for room in the queue
+  // instead of being dropped, so the file holds every frame however fast the engine steps.
+  void SetWaitForEncoder(bool wait) { waitForEncoder_ = wait; }
+  bool HasBegun() const { return begun_; }
   // Once per engine frame, with the frame's time.
   void Capture(double now);
   // The end at engine time `now`: the frames still missing get the texture's picture, the sound ends with
@@ -42,7 +49,9 @@ class TakeCapture {
   FramePacer pacer_;
   int frameRate_;
   int sampleRate_;
-  double startSeconds_;
+  double startSeconds_ = 0.0;
+  bool begun_ = false;
+  bool waitForEncoder_ = false;
   std::uint64_t dropped_ = 0;
   std::int64_t frames_ = 0;
 };

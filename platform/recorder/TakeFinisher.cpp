@@ -45,12 +45,18 @@ struct Copy {
   double seconds = 0.0;
 };
 
+// An error of the system (no memory, too many open files, an I/O error) rather than of the file's
+// content: the take may be whole, so it is kept, never deleted for it.
+bool IsSystemError(int code) {
+  return code < 0 && -code < 4096;
+}
+
 Copy Remux(const std::filesystem::path& fragment, const std::filesystem::path& target) {
   Copy copy;
   AVFormatContext* opened = nullptr;
   const int read = avformat_open_input(&opened, fragment.string().c_str(), nullptr, nullptr);
   if (read < 0) {
-    copy.readProblem = "it cannot be read: " + AvErrorText(read);
+    (IsSystemError(read) ? copy.writeProblem : copy.readProblem) = "it cannot be read: " + AvErrorText(read);
     return copy;
   }
   Input input(opened);
@@ -109,7 +115,8 @@ Copy Remux(const std::filesystem::path& fragment, const std::filesystem::path& t
   std::int64_t lastVideoEnd = 0;
   // The end of the file ends the copy; so does the first packet cut short, where a crash stopped the
   // writing: what follows it cannot be decoded.
-  while (av_read_frame(input.get(), packet.get()) >= 0) {
+  int got = 0;
+  while ((got = av_read_frame(input.get(), packet.get())) >= 0) {
     const int slot = packet->stream_index == video ? 0 : packet->stream_index == audio ? 1 : -1;
     if (slot < 0 || packet->size == 0) {
       av_packet_unref(packet.get());
@@ -130,6 +137,10 @@ Copy Remux(const std::filesystem::path& fragment, const std::filesystem::path& t
     }
   }
   av_packet_unref(packet.get());
+  if (IsSystemError(got)) {
+    copy.writeProblem = "reading the take failed: " + AvErrorText(got);
+    return copy;
+  }
   if (copy.videoFrames == 0) {
     copy.readProblem = "it holds no picture";
     return copy;

@@ -97,13 +97,26 @@ std::span<const std::uint8_t> TakeQueue::Picture(int buffer) const {
 
 void TakeQueue::Done(const Item& item) {
   if (item.buffer < 0) return;
-  std::lock_guard lock(mutex_);
-  free_.push_back(item.buffer);
+  {
+    std::lock_guard lock(mutex_);
+    free_.push_back(item.buffer);
+  }
+  room_.notify_all();
 }
 
 void TakeQueue::EndWriting() {
-  std::lock_guard lock(mutex_);
-  writingEnded_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    writingEnded_ = true;
+  }
+  room_.notify_all();
+}
+
+bool TakeQueue::WaitForRoom(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return room_.wait_for(lock, limit, [&] {
+    return writingEnded_ || sealed_ || begun_ >= 0 || (count_ < ring_.size() && !free_.empty());
+  });
 }
 
 bool TakeQueue::KeepFragment() const {

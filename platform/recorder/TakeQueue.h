@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,8 @@ namespace Platform {
 // The bounded hand-over of one take from the main thread to the recorder's worker: pictures in
 // buffers allocated once at the start (one more than the queue holds, for the one being encoded), how
 // far the audio may be taken, and the end. A full queue refuses a picture at once, so the main thread
-// never waits for the encoder. One producer (the main thread), one consumer (the worker).
+// never waits for the encoder unless it asks to. One producer (the main thread), one consumer (the
+// worker).
 class TakeQueue {
  public:
   // Output frames [first, first + count) filled by one picture; buffer -1 repeats the last picture.
@@ -37,6 +39,9 @@ class TakeQueue {
   void SubmitPicture(std::int64_t first, std::int64_t count);
   // Main thread: false when the queue is full.
   bool SubmitRepeat(std::int64_t first, std::int64_t count);
+  // Main thread, for runs whose clock does not run in real time: waits until a picture would be taken
+  // (or the writing has ended); false when `limit` passed first.
+  bool WaitForRoom(std::chrono::milliseconds limit);
   void SetAudioEnd(std::int64_t samples);
   // Main thread: no more pictures; the audio ends at `endSamples`. `keepFragment`: the take is left as
   // a fragment for a later recovery instead of being finished.
@@ -58,6 +63,7 @@ class TakeQueue {
  private:
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable room_;
   // Left uninitialised: the first pictures write them, so the start does not stall on clearing them.
   std::vector<std::unique_ptr<std::uint8_t[]>> buffers_;
   std::size_t pictureBytes_;

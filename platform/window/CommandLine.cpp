@@ -113,6 +113,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
                  "path and quit")
       ->type_name("SECONDS")
       ->check(CLI::Range(1, 600));
+  app.add_flag("--no-audio", options.noAudio, "Record without sound, as with the microphone switched off");
 
   std::vector<const char*> argv{"solvey"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());

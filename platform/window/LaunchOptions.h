@@ -28,6 +28,8 @@ struct LaunchOptions {
   bool effectDemo = false;
   // Seconds of one take recorded through the app's managers and saved to the album; 0: none.
   int recordDemoSeconds = 0;
+  // The take records no sound, as with the microphone option off.
+  bool noAudio = false;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.

@@ -68,9 +68,10 @@ void UseDataDirectory(Engine::Scene& scene, const std::filesystem::path& data) {
 }
 
 // The take of --record-demo: the saved file's path on standard output, or a failed run.
-void AddRecordDemo(Engine::Scene& scene, int seconds, int& exitCode) {
+void AddRecordDemo(Engine::Scene& scene, int seconds, bool audio, int& exitCode) {
   auto& demo = scene.CreateObject("Record Demo").AddComponent<Vantori::Scene::RecordDemo>();
   demo.SetDuration(seconds);
+  demo.SetAudioEnabled(audio);
   demo.SetFinished([&exitCode](const std::optional<std::filesystem::path>& saved) {
     if (saved) {
       std::printf("%s\n", saved->c_str());
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
     liveView.emplace(scene, CameraSource(options), pacing, SolveyEffect(), audio);
     UseDataDirectory(scene, options.dataDirectory);
     if (options.effectDemo) Vantori::Scene::EffectDemo::Add(*liveView);
-    if (options.recordDemoSeconds > 0) AddRecordDemo(scene, options.recordDemoSeconds, exitCode);
+    if (options.recordDemoSeconds > 0)
+      AddRecordDemo(scene, options.recordDemoSeconds, !options.noAudio, exitCode);
     liveView->StartCamera();
   }
   const bool ran = loop.Run(scene);

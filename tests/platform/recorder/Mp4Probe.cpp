@@ -150,6 +150,23 @@ std::vector<int> DecodeFrameNumbers(const std::filesystem::path& file) {
   return numbers;
 }
 
+std::vector<std::vector<std::uint8_t>> DecodePictures(const std::filesystem::path& file) {
+  std::vector<std::vector<std::uint8_t>> pictures;
+  const bool decoded = Decode(file, AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame) {
+    const Av::Scaler scaler(
+        sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+                       frame.height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr));
+    if (!scaler) return;
+    std::vector<std::uint8_t>& rgba =
+        pictures.emplace_back(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    std::uint8_t* planes[1] = {rgba.data()};
+    const int strides[1] = {frame.width * 4};
+    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+  });
+  if (!decoded) pictures.clear();
+  return pictures;
+}
+
 std::vector<double> DecodeLoudness(const std::filesystem::path& file, double windowSeconds) {
   std::vector<float> samples;
   int rate = 0;

@@ -34,6 +34,9 @@ Mp4Facts ProbeMp4(const std::filesystem::path& file);
 // The decoded pictures' numbers as WriteFrameNumber draws them, in display order; empty on a failure.
 std::vector<int> DecodeFrameNumbers(const std::filesystem::path& file);
 
+// The decoded pictures as RGBA bytes, rows top first, in display order; empty on a failure.
+std::vector<std::vector<std::uint8_t>> DecodePictures(const std::filesystem::path& file);
+
 // The decoded sound's loudness (root mean square, first channel) in windows of `windowSeconds`.
 std::vector<double> DecodeLoudness(const std::filesystem::path& file, double windowSeconds);
 

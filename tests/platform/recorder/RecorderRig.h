@@ -101,15 +101,23 @@ class RecorderRig {
     return op.IsDone();
   }
 
-  // A take of `frames` steps: started, stepped, stopped, finished. The finished file, or empty.
+  // A take of `frames` steps once started: started, stepped, stopped, finished. The finished file, or
+  // empty.
   std::filesystem::path Record(int frames) {
-    const Engine::AsyncOp<> start = recorder->StartRecording();
+    const Engine::AsyncOp<> start = Start();
     Step(frames);
     const Engine::AsyncOp<> stop = Stop();
     EXPECT_TRUE(start.Succeeded());
     EXPECT_TRUE(stop.Succeeded());
     if (completed.empty() || !completed.back()) return {};
     return completed.back()->Path();
+  }
+
+  // Starts a take and steps until the encoder runs: the take's time begins in that frame.
+  Engine::AsyncOp<> Start() {
+    const Engine::AsyncOp<> start = recorder->StartRecording();
+    EXPECT_TRUE(Settle(start));
+    return start;
   }
 
   Engine::AsyncOp<> Stop() {

@@ -33,7 +33,7 @@ bool Same(const LaunchOptions& a, const LaunchOptions& b) {
          a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
          a.width == b.width && a.height == b.height && a.orientation == b.orientation &&
          a.camera == b.camera && a.demo == b.demo && a.effectDemo == b.effectDemo &&
-         a.recordDemoSeconds == b.recordDemoSeconds;
+         a.recordDemoSeconds == b.recordDemoSeconds && a.noAudio == b.noAudio;
 }
 
 const std::vector<ParseCase> kCases = {
@@ -62,6 +62,12 @@ const std::vector<ParseCase> kCases = {
     {"effect demo", {"--effect-demo"}, [](LaunchOptions& o) { o.effectDemo = true; }},
     {"record demo", {"--record-demo", "3"}, [](LaunchOptions& o) { o.recordDemoSeconds = 3; }},
     {"record demo of no length", {"--record-demo", "0"}, nullptr},
+    {"record demo without sound",
+     {"--record-demo", "2", "--no-audio"},
+     [](LaunchOptions& o) {
+       o.recordDemoSeconds = 2;
+       o.noAudio = true;
+     }},
     {"landscape size",
      {"--size", "1280x720"},
      [](LaunchOptions& o) {
@@ -119,7 +125,7 @@ TEST(CommandLineTest, VersionAndHelpEndTheProgramWithoutFault) {
   ASSERT_EQ(help.exitCode, 0);
   for (const char* option :
        {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id", "--platform", "--size",
-        "--orientation", "--camera", "--demo", "--effect-demo", "--record-demo", "--version"}) {
+        "--orientation", "--camera", "--demo", "--effect-demo", "--record-demo", "--no-audio", "--version"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
 }

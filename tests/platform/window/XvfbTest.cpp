@@ -8,10 +8,13 @@
 #include <string>
 
 #include "tests/platform/window/PngImage.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::Quoted;
+using Testing::ReadFile;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLeakChecked = true;
@@ -29,17 +32,6 @@ fs::path FindOnPath(const std::string& program) {
     if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The real window on a virtual X display: the program opens it, paints, presents and saves what it

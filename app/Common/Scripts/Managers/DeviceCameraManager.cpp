@@ -261,12 +261,23 @@ Engine::Routine DeviceCameraManager::ShowFlashlightSignalCoroutine(std::int32_t 
 Engine::Routine DeviceCameraManager::FlashlightSignal(Engine::Ref<DeviceCameraManager> self,
                                                       std::int32_t times, float duration,
                                                       float initialDelay) {
+  // A routine stopped while the light burns (a new take, a stop, the app quitting) still puts it out.
+  struct LightOff {
+    Engine::Ref<DeviceCameraManager> manager;
+    bool lit = false;
+    ~LightOff() {
+      if (lit && manager) manager->DisableFlashlight();
+    }
+  };
+  LightOff light{self};
   if (initialDelay > 0.0f) co_await Engine::Wait(initialDelay);
   for (std::int32_t i = 0; i < times; ++i) {
     if (!self) co_return;
     self->EnableFlashlight();
+    light.lit = true;
     co_await Engine::Wait(duration);
     if (!self) co_return;
+    light.lit = false;
     self->DisableFlashlight();
   }
 }

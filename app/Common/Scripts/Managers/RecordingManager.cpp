@@ -278,8 +278,7 @@ Engine::Routine RecordingManager::StopRecordCoroutine(float initialDelay, StopCa
   if (IsUseFlashSignalDesiredAndPossible()) {
     Log::Info(Engine::Format("[Flashlight] StopRecordCoroutine - Inside flash possible, waiting for: {0}",
                              flashlight));
-    // The wait is the signal's own: it ends once the light has burnt for that long and is off again,
-    // so stopping every routine below can never leave it on.
+    // The wait is the signal's own: it ends once the light has burnt for that long and is off again.
     co_await StartRoutine(_deviceCameraManager->ShowFlashlightSignalCoroutine(1, flashlight, 0.0f));
   }
   StopRecordingResult result = StopRecordingResult::Success;
@@ -366,10 +365,9 @@ void RecordingManager::Delete() {
   _photo.reset();
 }
 
-// Saving and sharing. A fault in a save ends the flow where it happened and is logged as an unhandled
-// fault; the event still reports the save as failed, so the review never waits for a save that will
-// not come. The steps run later, when the manager may be gone: each holds a handle that then reads as
-// null.
+// Saving and sharing. A fault ends the flow where it happened and is logged as an unhandled fault: no
+// event, no "End" line. The steps run later, when the manager may be gone: each holds a handle that
+// then reads as null.
 
 Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> RecordingManager::VideoAsset() {
   return Platform::MediaAsset::FromFile(_videoPath.value_or(std::string()));
@@ -426,19 +424,13 @@ void RecordingManager::SavePhoto_FromRecordedVideo(Engine::RenderTexture* render
   } catch (...) {
     guard(std::current_exception());
     Log::Exception(std::current_exception());
-    OnMediaSaved.Raise(false);
     return;
   }
   Log::Info("[RecordingManager] SavePhoto_FromRecordedVideo - 1");
-  const auto failed = [this, self = Engine::Ref<RecordingManager>(this), guard](std::exception_ptr fault) {
-    if (!self) return;
-    guard(fault);
-    OnMediaSaved.Raise(false);
-  };
   After(
       Platform::MediaAsset::FromTexture(*_photo),
       [this, self = Engine::Ref<RecordingManager>(this),
-       failed](const std::shared_ptr<Platform::MediaAsset>& asset) {
+       guard](const std::shared_ptr<Platform::MediaAsset>& asset) {
         if (!self) return;
         Log::Info("[RecordingManager] SavePhoto_FromRecordedVideo - 2");
         const Engine::AsyncOp<bool> save = asset->SaveToAlbum(_saveAlbumName);
@@ -453,9 +445,9 @@ void RecordingManager::SavePhoto_FromRecordedVideo(Engine::RenderTexture* render
               Log::Info("[RecordingManager] SavePhoto_FromRecordedVideo - 5");
               Log::Info("[RecordingManager] SavePhoto_FromRecordedVideo End");
             },
-            failed);
+            guard);
       },
-      failed);
+      guard);
 }
 
 void RecordingManager::SharePhoto_FromRecordedVideo(Engine::RenderTexture* renderTexture) {
@@ -516,17 +508,11 @@ Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> RecordingManager::PhotoAs
 
 void RecordingManager::SaveAsset(const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset,
                                  std::function<void(bool)> saved) {
-  const auto failed = [this, self = Engine::Ref<RecordingManager>(this)](std::exception_ptr) {
-    if (self) OnMediaSaved.Raise(false);
-  };
-  After(
-      asset,
-      [this, self = Engine::Ref<RecordingManager>(this), saved = std::move(saved),
-       failed](const std::shared_ptr<Platform::MediaAsset>& a) mutable {
-        if (!self) return;
-        After(a->SaveToAlbum(_saveAlbumName), std::move(saved), failed);
-      },
-      failed);
+  After(asset, [this, self = Engine::Ref<RecordingManager>(this),
+                saved = std::move(saved)](const std::shared_ptr<Platform::MediaAsset>& a) mutable {
+    if (!self) return;
+    After(a->SaveToAlbum(_saveAlbumName), std::move(saved));
+  });
 }
 
 void RecordingManager::ShareAsset(const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset,

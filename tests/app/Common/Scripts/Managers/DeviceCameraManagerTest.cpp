@@ -436,7 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
         FlashCase{"NegativeTimesDoesNothing", true, true, -3, 1.0f, 0.0f, true, 9.0f, 9.0f, {}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(DeviceCameraManagerTest, FlashlightStoppedWhileOnStaysOn) {
+// A signal stopped while the light burns (a new take, a stop, the app quitting) puts it out: left on, it
+// would burn through the next take.
+TEST(DeviceCameraManagerTest, FlashlightStoppedWhileOnGoesOut) {
   CameraAppRig rig;
   rig.Start();
   const Engine::RoutineHandle signal =
@@ -444,12 +446,14 @@ TEST(DeviceCameraManagerTest, FlashlightStoppedWhileOnStaysOn) {
   rig.scene.Step(10);
   ASSERT_EQ(rig.Device().TorchLevel(), 1.0f);
   rig.recording->StopRoutine(signal);
-  rig.scene.Step(60);
-  EXPECT_EQ(rig.Device().TorchLevel(), 1.0f);
-  // The next signal's end switches it off.
-  rig.recording->StartRoutine(rig.manager->ShowFlashlightSignalCoroutine(1, 0.5f, 0.0f));
-  rig.scene.Step(16);
   EXPECT_EQ(rig.Device().TorchLevel(), 0.0f);
+  // Stopped before it lit, it leaves the light alone.
+  rig.Device().SetTorchLevel(1.0f);
+  const Engine::RoutineHandle delayed =
+      rig.recording->StartRoutine(rig.manager->ShowFlashlightSignalCoroutine(1, 1.0f, 2.0f));
+  rig.scene.Step(10);
+  rig.recording->StopRoutine(delayed);
+  EXPECT_EQ(rig.Device().TorchLevel(), 1.0f);
 }
 
 TEST(DeviceCameraManagerTest, DesiredValuesFollowTheCameraOnlyWhileExposureIsContinuous) {

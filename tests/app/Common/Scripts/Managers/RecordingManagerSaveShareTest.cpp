@@ -272,7 +272,7 @@ TEST_F(RecordingManagerFlowTest, APhotoFlowWorksOnTheGivenPhotoAndAFrameFlowOnAF
   EXPECT_EQ(AlbumFilesEndingIn(".jpg"), 3u);
 }
 
-// A flow on a video that was never recorded: the fault ends it, a save still answers false.
+// A flow on a video that was never recorded: the fault ends it, with no answer of a save.
 TEST_F(RecordingManagerFlowTest, AVideoFlowWithoutAVideoLogsTheFaultAndEndsThere) {
   struct Case {
     Flow flow;
@@ -285,20 +285,19 @@ TEST_F(RecordingManagerFlowTest, AVideoFlowWithoutAVideoLogsTheFaultAndEndsThere
         Case{Flow::ShareVideo, "[RecordingManager] ShareVideo Start", "[RecordingManager] ShareVideo End"},
         Case{Flow::ShareMedia, "[RecordingManager] ShareMedia Start", "[RecordingManager] ShareMedia End"}}) {
     SCOPED_TRACE(c.start);
-    const bool save = c.flow == Flow::SaveVideo || c.flow == Flow::SaveMedia;
     ASSERT_NO_FATAL_FAILURE(StartFlow(FlowCase{"", c.flow, Source::Photo}));
     ASSERT_TRUE(SettleFlow(c.end));
     EXPECT_TRUE(Rig().Logged(c.start));
     EXPECT_FALSE(Rig().Logged(c.end));
     EXPECT_EQ(Faults().size(), 1u);
     EXPECT_FALSE(Rig().LoggedStarting("User shared to app:"));
-    EXPECT_EQ(Rig().events, save ? std::vector<std::string>{"MediaSaved False"} : std::vector<std::string>{});
+    EXPECT_TRUE(Rig().events.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(Record()));
 }
 
 // A frame flow whose capture fails (no render texture) or whose image cannot be made from the capture
-// (an empty render texture): the fault is framed in the log, a save still answers false.
+// (an empty render texture): the fault is framed in the log and ends the flow, with no answer.
 TEST_F(RecordingManagerFlowTest, AFrameFlowThatFaultsLogsTheFaultInItsFrame) {
   struct Case {
     const char* name;
@@ -330,8 +329,7 @@ TEST_F(RecordingManagerFlowTest, AFrameFlowThatFaultsLogsTheFaultInItsFrame) {
     ASSERT_LT(static_cast<std::size_t>(framing) + 2, entries.size());
     EXPECT_EQ(entries[static_cast<std::size_t>(framing) + 1].level, Engine::LogLevel::Exception);
     EXPECT_EQ(entries[static_cast<std::size_t>(framing) + 2].text, "====");
-    EXPECT_EQ(Rig().events,
-              c.save ? std::vector<std::string>{"MediaSaved False"} : std::vector<std::string>{});
+    EXPECT_TRUE(Rig().events.empty());
   }
   EXPECT_TRUE(AlbumFiles().empty());
   EXPECT_FALSE(std::filesystem::exists(Record()));
