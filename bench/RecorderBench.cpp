@@ -297,12 +297,13 @@ struct TakeFigures {
 
 // One take of the pictures, each shown in one engine frame after the start has completed, so the file
 // holds each once. Paced: a frame every 1/30 s of wall clock, as the app runs, so an encoder that falls
-// behind drops pictures. Unpaced: each frame waits until the queue has room, so the take runs as fast as
-// the worker encodes and drops nothing.
+// behind drops pictures. Unpaced: the recorder waits for room in its queue in each frame, as in stepped
+// runs, so the take runs as fast as the worker encodes and drops nothing.
 TakeFigures RecordTake(const std::filesystem::path& folder, const Frames& pictures, bool paced) {
   TakeFigures figures;
   RecorderScene scene(folder);
   Platform::Recorder& recorder = scene.Recorder();
+  recorder.SetWaitForEncoder(!paced);
   if (!ResetPeakMemory()) {
     figures.error = "the peak memory cannot be reset (/proc/self/clear_refs)";
     return figures;
@@ -316,11 +317,6 @@ TakeFigures RecordTake(const std::filesystem::path& folder, const Frames& pictur
     if (paced) {
       std::this_thread::sleep_until(begun + std::chrono::duration_cast<BenchTiming::Clock::duration>(
                                                 Seconds(static_cast<double>(k + 1) / kTakeRate)));
-    } else {
-      // The worker has four pictures to go on: a millisecond's nap never leaves it waiting.
-      while (recorder.QueuedPictures() >= static_cast<std::size_t>(Platform::Recorder::QueueCapacity)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
     }
     scene.Step(pictures[k]);
   }

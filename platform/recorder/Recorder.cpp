@@ -47,6 +47,7 @@ struct Recorder::Take {
   std::shared_ptr<AudioFeed> feed;
   Engine::AsyncOp<> finished;
   Engine::Ref<AudioManager> startedAudio;  // the manager this take started, stopped with it
+  bool beginPending = false;               // started; time zero is the next late update
   bool stopping = false;
 };
 
@@ -89,7 +90,15 @@ void Recorder::OnFirstFrame() {
 }
 
 void Recorder::OnLateUpdate() {
-  if (take_ && !take_->stopping) take_->capture->Capture(Engine::Time::UnscaledSinceStartAsDouble());
+  if (!take_ || take_->stopping) return;
+  const double now = Engine::Time::UnscaledSinceStartAsDouble();
+  if (take_->beginPending) {
+    take_->beginPending = false;
+    // Sound and picture start together: what the input captured up to now is not the take's.
+    if (take_->feed) take_->feed->Clear();
+    take_->capture->Begin(now);
+  }
+  take_->capture->Capture(now);
 }
 
 Engine::AsyncOp<> Recorder::Refuse(const std::string& reason) {
@@ -256,9 +265,8 @@ void Recorder::OnStartDone(std::uint64_t serial, const Engine::AsyncOp<>& starte
     EndTake();
     return;
   }
-  // The take's time zero: its sound too starts from here.
-  if (take_->feed) take_->feed->Clear();
-  if (!take_->stopping) take_->capture->Begin(Engine::Time::UnscaledSinceStartAsDouble());
+  // The take's time zero is this frame's late update, once the frame's sound is in the feed.
+  take_->beginPending = true;
   const TakeSettings& s = take_->settings;
   Engine::Log::Info("[Recorder] Recording started: " + Size(s.width, s.height) + " at " +
                     std::to_string(s.frameRate) + " fps, " + std::to_string(s.videoBitRate) +

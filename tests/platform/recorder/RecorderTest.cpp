@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecorderTest, StoppingTheAudioManagerMidTakeLeavesSilenceForTheRest) {
   RecorderRig rig;
-  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  const Engine::AsyncOp<> start = rig.Start();
   rig.Step(30);
   EXPECT_TRUE(rig.audio->IsRunning());
   rig.audio->Stop();
@@ -189,7 +190,7 @@ TEST(RecorderTest, StoppingTheAudioManagerMidTakeLeavesSilenceForTheRest) {
 
 TEST(RecorderTest, AStartWhileRecordingFaultsAndTheRunningTakeGoesOn) {
   RecorderRig rig;
-  const Engine::AsyncOp<> first = rig.recorder->StartRecording();
+  const Engine::AsyncOp<> first = rig.Start();
   rig.Step(10);
   const Engine::AsyncOp<> second = rig.recorder->StartRecording();
   rig.Step(20);
@@ -217,7 +218,7 @@ TEST(RecorderTest, AStopWhileIdleCompletesAtOnceAndMakesNoFile) {
 
 TEST(RecorderTest, AStopRequestedTwiceFinishesTheTakeOnce) {
   RecorderRig rig;
-  rig.recorder->StartRecording();
+  rig.Start();
   rig.Step(15);
   const Engine::AsyncOp<> first = rig.recorder->StopRecording();
   const Engine::AsyncOp<> second = rig.recorder->StopRecording();
@@ -374,7 +375,7 @@ TEST(RecorderTest, AFloatTextureIsRecordedLikeAnEightBitOne) {
   auto texture = std::make_unique<Engine::RenderTexture>(64, 48, Engine::RenderTextureFormat::ARGBFloat);
   std::vector<std::uint8_t> rgba(64 * 48 * 4);
   rig.recorder->SetInputTexture(texture.get());
-  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  const Engine::AsyncOp<> start = rig.Start();
   for (int i = 0; i < 10; ++i) {
     WriteFrameNumber(rgba.data(), 64, 48, i);
     const Engine::MutablePixelView target = texture->Target();
@@ -393,7 +394,7 @@ TEST(RecorderTest, AFloatTextureIsRecordedLikeAnEightBitOne) {
 
 TEST(RecorderTest, AnInputTextureDeletedMidTakeLeavesItsLastPictureForTheRest) {
   RecorderRig rig;
-  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  const Engine::AsyncOp<> start = rig.Start();
   rig.Step(20);
   rig.texture.reset();
   rig.Step(20);
@@ -416,7 +417,7 @@ TEST(RecorderTest, FreeSpaceRunningOutEndsTheWritingAndTheStopKeepsWhatWasWritte
     const int call = ++*probes;
     return std::optional<std::uintmax_t>(call < 3 ? 10ull << 30 : 10ull << 20);
   });
-  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  const Engine::AsyncOp<> start = rig.Start();
   rig.Step(90);
   EXPECT_EQ(rig.recorder->Status(), RecorderStatus::Recording);
   const Engine::AsyncOp<> stop = rig.Stop();
@@ -498,7 +499,7 @@ TEST(RecorderTest, ATakeWithNothingPlayableCompletesWithoutAFileAndLeavesNothing
         std::unique_ptr<TakeWriter> inner = Mp4FragmentWriter::Open(settings, file, error);
         return inner ? std::make_unique<FailingWriter>(std::move(inner)) : nullptr;
       });
-  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  const Engine::AsyncOp<> start = rig.Start();
   rig.Step(20);
   const Engine::AsyncOp<> stop = rig.Stop();
   EXPECT_TRUE(start.Succeeded());
@@ -521,7 +522,8 @@ TEST(RecorderTest, AnEncoderThatFallsBehindHasFramesDroppedWhileTheEngineGoesOn)
         std::unique_ptr<TakeWriter> inner = Mp4FragmentWriter::Open(settings, file, error);
         return inner ? std::make_unique<GatedWriter>(std::move(inner), gate) : nullptr;
       });
-  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  // The gate holds pictures only: the start completes, and the take's time runs, before any is held.
+  const Engine::AsyncOp<> start = rig.Start();
   rig.Step();  // picture 0, which the worker takes and is held in
   {
     std::unique_lock lock(gate->mutex);
@@ -545,9 +547,68 @@ TEST(RecorderTest, AnEncoderThatFallsBehindHasFramesDroppedWhileTheEngineGoesOn)
   EXPECT_EQ(DecodeFrameNumbers(rig.completed[0]->Path()), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+// The take's time runs from the frame in which its start completes: what was stepped while the encoder
+// was still being opened is not in the file, and a stop N frames later makes exactly N frames, with as
+// much sound.
+TEST(RecorderTest, ATakeStoppedNFramesAfterItsStartCompletedHoldsNFramesAndAsMuchSound) {
+  for (const int n : {1, 2, 29, 45}) {
+    SCOPED_TRACE("frames " + std::to_string(n));
+    RecorderRig rig;
+    // Holds the worker in opening the encoder until the gate opens.
+    auto gate = std::make_shared<GatedWriter::Gate>();
+    rig.recorder->SetWriterFactory(
+        [gate](const TakeSettings& settings, const std::filesystem::path& file, std::string* error) {
+          {
+            std::unique_lock lock(gate->mutex);
+            gate->entered = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->open; });
+          }
+          return Mp4FragmentWriter::Open(settings, file, error);
+        });
+    const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+    {
+      std::unique_lock lock(gate->mutex);
+      ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(20), [&] { return gate->entered; }));
+    }
+    rig.Step(10);  // numbers 0 to 9, drawn while the encoder is being opened
+    ASSERT_FALSE(start.IsDone());
+    {
+      std::lock_guard lock(gate->mutex);
+      gate->open = true;
+    }
+    gate->changed.notify_all();
+    for (int i = 0; i < 5000 && !start.IsDone(); ++i) {
+      rig.Step();
+      if (!start.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(start.Succeeded());
+    // The number drawn in the frame the start completed in: the picture of the frame after it is the
+    // take's first.
+    const int begun = rig.number - 1;
+    rig.Step(n);
+    const Engine::AsyncOp<> stop = rig.Stop();
+    EXPECT_TRUE(stop.Succeeded());
+    ASSERT_EQ(rig.completed.size(), 1u);
+    ASSERT_TRUE(rig.completed[0]);
+    const std::filesystem::path file = rig.completed[0]->Path();
+    const Mp4Facts facts = ProbeMp4(file);
+    ASSERT_TRUE(facts.video && facts.audio) << facts.error;
+    EXPECT_EQ(facts.video->packets, n);
+    EXPECT_NEAR(facts.video->seconds, n / 30.0, 1e-3);
+    // The sound ends with the video, in whole packets of the audio encoder: its last one may be padded.
+    EXPECT_GE(facts.audio->seconds, n / 30.0 - 1e-3);
+    EXPECT_LT(facts.audio->seconds, n / 30.0 + 1024.0 / 48'000.0);
+    std::vector<int> expected;
+    for (int k = 1; k <= n; ++k) expected.push_back((begun + k) % 256);
+    EXPECT_EQ(DecodeFrameNumbers(file), expected);
+    EXPECT_EQ(rig.recorder->DroppedFrames(), 0u);
+  }
+}
+
 TEST(RecorderTest, ATakeCutOffByTheRecorderGoingIsRecoveredByTheNextOne) {
   RecorderRig rig;
-  rig.recorder->StartRecording();
+  rig.Start();
   rig.Step(45);
   rig.scene.Scene().DestroyImmediate(rig.recorder->Owner());
   rig.recorder = nullptr;

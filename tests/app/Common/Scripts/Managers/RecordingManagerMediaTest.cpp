@@ -62,10 +62,10 @@ TEST_F(RecordingManagerMediaTest, ATakeThePlayerCannotOpenSendsTheUserBackToTheM
 }
 
 TEST_F(RecordingManagerMediaTest, ATakeThatLeftNoFileIsLoggedAndSendsTheUserBackToTheMainPanel) {
-  Rig().recorder->SetWriterFactory([](const Platform::TakeSettings&, const std::filesystem::path&,
-                                      std::string*) -> std::unique_ptr<Platform::TakeWriter> {
+  Rig().makeWriter = [](const Platform::TakeSettings&, const std::filesystem::path&,
+                        std::string*) -> std::unique_ptr<Platform::TakeWriter> {
     return std::make_unique<NothingWrittenWriter>();
-  });
+  };
   Recording().SetRecordingDuration(0);
   ASSERT_TRUE(Rig().Start());
   Rig().Run(0.3);

@@ -299,7 +299,10 @@ TEST(RecordingManagerTest, ATwentySecondTakeWithTheSignalIsLitForItsLastSecondAn
   ASSERT_TRUE(rig.takes.back());
   const Platform::Mp4Facts facts = Platform::ProbeMp4(rig.takes.back()->Path());
   ASSERT_TRUE(facts.video && facts.audio) << facts.error;
-  EXPECT_NEAR(facts.video->seconds, 20.0, 0.2);
+  // Its time runs from the reported start, so the timed stop makes exactly twenty seconds of it.
+  EXPECT_EQ(facts.video->packets, 600);
+  EXPECT_NEAR(facts.video->seconds, 20.0, 1e-3);
+  EXPECT_NEAR(facts.audio->seconds, facts.video->seconds, 0.03);
   EXPECT_EQ(rig.player->MediaPath(), rig.takes.back()->Path().string());
 }
 
@@ -556,7 +559,9 @@ TEST(RecordingManagerTest, AnAbortedTakeIsNotOpenedAndTheNextTakeIs) {
 
   // The abort is forgotten once its take is in: the next take the recorder delivers is reviewed, even
   // one the manager did not start.
-  rig.recorder->StartRecording();
+  const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+  ASSERT_TRUE(rig.Settle([&] { return start.IsDone(); }));
+  ASSERT_TRUE(start.Succeeded());
   rig.Step(10);
   rig.recorder->StopRecording();
   ASSERT_TRUE(rig.Settle([&] { return rig.takes.size() == 2; }));
@@ -587,7 +592,9 @@ TEST_P(RecordingManagerBusyTest, AStartOnABusyRecorderBecomesAnAbortAndReportsEr
     rig.recorder->SetInputTexture(rig.cameraManager->OutputTexture());
     rig.recorder->SetResolutionMode(Platform::ResolutionMode::Custom);
     rig.recorder->SetCustomResolution(32, 32);
-    rig.recorder->StartRecording();
+    const Engine::AsyncOp<> start = rig.recorder->StartRecording();
+    ASSERT_TRUE(rig.Settle([&] { return start.IsDone(); }));
+    ASSERT_TRUE(start.Succeeded());
     rig.Step(3);
   }
   ASSERT_EQ(rig.recorder->Status(), RecorderStatus::Recording);
@@ -670,11 +677,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordingManagerStartFaultTest, ::testing::Bool(
 TEST(RecordingManagerTest, AFaultedStopReportsErrorAndStillEndsTheRecording) {
   RecordingRig rig;
   rig.StartCamera();
-  rig.recorder->SetWriterFactory([](const Platform::TakeSettings& settings, const std::filesystem::path& file,
-                                    std::string* error) {
+  rig.makeWriter = [](const Platform::TakeSettings& settings, const std::filesystem::path& file,
+                      std::string* error) -> std::unique_ptr<Platform::TakeWriter> {
     std::unique_ptr<Platform::TakeWriter> inner = Platform::Mp4FragmentWriter::Open(settings, file, error);
     return inner ? std::make_unique<UnfinishableWriter>(std::move(inner)) : nullptr;
-  });
+  };
   rig.recording->SetRecordingDuration(0);
   ASSERT_TRUE(rig.Start());
   rig.Run(0.5);

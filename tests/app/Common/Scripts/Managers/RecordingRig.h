@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "platform/permissions/Permissions.h"
 #include "platform/player/MediaPlayer.h"
 #include "platform/recorder/AudioManager.h"
+#include "platform/recorder/Mp4FragmentWriter.h"
 #include "platform/recorder/Recorder.h"
 #include "tests/app/Common/Scripts/Managers/CameraAppRig.h"
 #include "tests/platform/recorder/RecorderRig.h"
@@ -103,6 +105,13 @@ class RecordingRig {
     recorder->SetAudioManager(audio);
     recorder->SetAudioMode(options.audioMode);
     recorder->SetEncoderThreads(1);
+    recorder->SetWriterFactory([this, made = writersMade_](const Platform::TakeSettings& settings,
+                                                           const std::filesystem::path& file,
+                                                           std::string* error) {
+      std::unique_ptr<Platform::TakeWriter> writer = makeWriter(settings, file, error);
+      ++*made;
+      return writer;
+    });
     // Before the manager's own subscription, so a test can change the file before the manager sees it.
     recorder->OnRecordingCompleted().Add([this](std::shared_ptr<Platform::MediaAsset> asset) {
       if (beforeManagerHearsOfTake) beforeManagerHearsOfTake(asset);
@@ -150,15 +159,21 @@ class RecordingRig {
     ASSERT_NE(cameraManager->OutputTexture(), nullptr);
   }
 
-  // One frame each; then waits (in real time) until the encoder has taken the frame's picture. A take
-  // thus starts in the frame after its first picture and runs on engine time alone, however slow the
-  // machine.
+  // One frame each; then waits (in real time) until the recorder's worker has done the frame's work:
+  // opened the encoder of a take asked for in it, taken its picture. A take thus starts in the frame
+  // after it was asked for and runs on engine time alone, however slow the machine.
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       scene.Step();
-      for (int wait = 0;
-           wait < 3000 && recorder->QueuedPictures() > 0 && !(noPictureWillBeTaken && noPictureWillBeTaken());
-           ++wait) {
+      if (idle_ && recorder->Status() != Platform::RecorderStatus::Idle) {
+        for (int wait = 0; wait < 3000 && writersMade_->load() == writersWhenIdle_ && !NoPictureWillBeTaken();
+             ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      idle_ = recorder->Status() == Platform::RecorderStatus::Idle;
+      if (idle_) writersWhenIdle_ = writersMade_->load();
+      for (int wait = 0; wait < 3000 && recorder->QueuedPictures() > 0 && !NoPictureWillBeTaken(); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
@@ -254,9 +269,11 @@ class RecordingRig {
   std::vector<std::string> events;
   std::vector<std::shared_ptr<Platform::MediaAsset>> takes;
   std::function<void(const std::shared_ptr<Platform::MediaAsset>&)> beforeManagerHearsOfTake;
-  // Set by a test whose take fails on the encoder's thread, which then takes no picture: Step need not
-  // wait for it.
+  // Set by a test whose take fails on the encoder's thread before its writer is made, which then takes
+  // no picture: Step need not wait for either.
   std::function<bool()> noPictureWillBeTaken;
+  // Makes each take's writer, on the recorder's worker: the real one unless a test puts another here.
+  Platform::TakeWriterFactory makeWriter = &Platform::Mp4FragmentWriter::Open;
 
   Testing::TestScene scene;
   Vantori::Common::UI::MainPanel* mainPanel = nullptr;
@@ -272,6 +289,14 @@ class RecordingRig {
   Vantori::Common::Postprocessing::PostProcessingModule* module = nullptr;
 
  private:
+  // The writers made so far (counted on the worker), and as many as there were when the recorder was
+  // last seen idle: a take asked for since is set up once one more is made.
+  std::shared_ptr<std::atomic<int>> writersMade_ = std::make_shared<std::atomic<int>>(0);
+  int writersWhenIdle_ = 0;
+  bool idle_ = true;
+
+  bool NoPictureWillBeTaken() const { return noPictureWillBeTaken && noPictureWillBeTaken(); }
+
   static const char* ResultName(int result) {
     return result == 1 ? "Success" : result == 2 ? "Error" : "None";
   }
