@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 
 #include "bench/BenchTiming.h"
 #include "engine/core/AsyncOp.h"
+#include "engine/core/ChildProcess.h"
 #include "engine/core/FaultMessage.h"
 #include "engine/core/Log.h"
 #include "engine/core/ManualClock.h"
@@ -34,8 +34,6 @@
 #include "platform/recorder/AudioManager.h"
 #include "platform/recorder/Mp4FragmentWriter.h"
 #include "platform/recorder/Recorder.h"
-
-extern char** environ;
 
 // How fast the recorder's worker encodes a take (conversion to yuv420p, H.264 at 5 Mbit/s, AAC, the
 // fragmented file), by picture size, x264 preset and encoder threads: the preset must keep 30 fps on
@@ -360,8 +358,7 @@ bool WriteAll(int file, const std::vector<std::uint8_t>& bytes) {
 
 // The seconds the ffmpeg program takes to encode the pictures into `file`, piped to it as raw RGBA,
 // from the first byte written to its exit; nothing, with `error` set, when it cannot be had. Started
-// as ChildProcess starts programs (no shell, no signals blocked, SIGPIPE at its default, nothing of
-// ours inherited), with the pipe as its standard input.
+// without a shell, the pipe as its standard input.
 std::optional<double> FfmpegSeconds(const Frames& pictures, const std::filesystem::path& file,
                                     std::string& error) {
   const std::string size = std::to_string(kTakeSize.width) + "x" + std::to_string(kTakeSize.height);
@@ -374,37 +371,20 @@ std::optional<double> FfmpegSeconds(const Frames& pictures, const std::filesyste
       "-c:v", "libx264", "-preset", "superfast", "-b:v", "5M", "-g", "30", "-bf", "0", "-threads", threads,
       "-pix_fmt", "yuv420p", "-f", "mp4", "-y", file.string()};
   // clang-format on
-  std::vector<char*> words;
-  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
-  words.push_back(nullptr);
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     error = std::string("no pipe: ") + std::strerror(errno);
     return std::nullopt;
   }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigaddset(&signals, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, words[0], &actions, &attributes, words.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  std::string reason;
+  const std::optional<pid_t> started = Engine::ChildProcess::Start(argv, reason, ends[0]);
   ::close(ends[0]);
-  if (spawned != 0) {
+  if (!started) {
     ::close(ends[1]);
-    error = spawned == ENOENT ? "ffmpeg is not installed"
-                              : std::string("ffmpeg could not be started: ") + std::strerror(spawned);
+    error = reason.find(std::strerror(ENOENT)) != std::string::npos ? "ffmpeg is not installed" : reason;
     return std::nullopt;
   }
+  const pid_t child = *started;
   const auto begun = BenchTiming::Clock::now();
   bool written = true;
   {

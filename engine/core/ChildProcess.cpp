@@ -10,7 +10,8 @@ extern char** environ;
 
 namespace Engine {
 
-std::optional<pid_t> ChildProcess::Start(const std::vector<std::string>& argv, std::string& reason) {
+std::optional<pid_t> ChildProcess::Start(const std::vector<std::string>& argv, std::string& reason,
+                                         int standardInput) {
   if (argv.empty()) {
     reason = "no program is given";
     return std::nullopt;
@@ -31,6 +32,7 @@ std::optional<pid_t> ChildProcess::Start(const std::vector<std::string>& argv, s
   // Another program (a browser, a share tool) must not hold on to the app's devices and files.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (standardInput >= 0) posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t child = 0;
   const int error = posix_spawnp(&child, words[0], &actions, &attributes, words.data(), environ);

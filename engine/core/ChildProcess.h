@@ -14,7 +14,9 @@ namespace Engine {
 class ChildProcess {
  public:
   // The child's process id; the caller must reap it. Nothing, with `reason` set, when it could not start.
-  static std::optional<pid_t> Start(const std::vector<std::string>& argv, std::string& reason);
+  // With `standardInput` (a descriptor, such as a pipe's reading end), the child reads from it.
+  static std::optional<pid_t> Start(const std::vector<std::string>& argv, std::string& reason,
+                                    int standardInput = -1);
 };
 
 }  // namespace Engine
