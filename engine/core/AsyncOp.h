@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -24,6 +25,14 @@ class AsyncOp {
 
  public:
   AsyncOp() : state_(std::make_shared<State>()) {}
+
+  // An operation failed with `reason` from the start (seen, as every completion, at the next frame).
+  template <class Fault = std::runtime_error>
+  static AsyncOp Failed(const std::string& reason) {
+    AsyncOp op;
+    op.Fail(std::make_exception_ptr(Fault(reason)));
+    return op;
+  }
 
   bool IsDone() const { return state_->done; }
   bool Succeeded() const { return state_->done && !state_->fault; }

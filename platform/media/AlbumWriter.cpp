@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/MoveWithoutReplacing.h"
 
 namespace Platform {
 
@@ -109,16 +110,9 @@ std::string AlbumWriter::NumberedName(const std::string& name, int number) {
 }
 
 bool AlbumWriter::Place(const std::filesystem::path& temporary, const std::filesystem::path& target) {
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (Engine::MoveWithoutReplacing(temporary, target)) return true;
   if (errno == EEXIST) return false;
-  // Some file systems cannot move without replacing; a hard link refuses to replace as well.
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) Throw(errno, "moving to " + target.string());
-  if (::link(temporary.c_str(), target.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    Throw(errno, "linking " + target.string());
-  }
-  ::unlink(temporary.c_str());
-  return true;
+  Throw(errno, "moving to " + target.string());
 }
 
 template <class Fill>

@@ -35,13 +35,6 @@ Settings& GetSettings() {
   return settings;
 }
 
-template <class T>
-Engine::AsyncOp<T> Failed(const std::string& reason) {
-  Engine::AsyncOp<T> op;
-  op.Fail(std::make_exception_ptr(std::logic_error(reason)));
-  return op;
-}
-
 // UTC with milliseconds, so photos sort by when they were taken wherever they were taken.
 std::string PhotoName(ImageFormat format) {
   const auto now = std::chrono::system_clock::now();
@@ -76,12 +69,12 @@ Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromTexture(const Engin
                                                                      ImageFormat format) {
   ImagePixels pixels = ImagePixels::CopyOf(texture);
   if (pixels.Empty()) {
-    return Failed<std::shared_ptr<MediaAsset>>(fmt::format(
+    return Engine::AsyncOp<std::shared_ptr<MediaAsset>>::Failed<std::logic_error>(fmt::format(
         "[MediaAsset] Cannot make a photo of a texture of {} x {} pixels", pixels.width, pixels.height));
   }
   const std::filesystem::path folder = CacheDirectory();
   if (folder.empty()) {
-    return Failed<std::shared_ptr<MediaAsset>>(
+    return Engine::AsyncOp<std::shared_ptr<MediaAsset>>::Failed<std::logic_error>(
         "[MediaAsset] Cannot make a photo: no folder for the media cache");
   }
   return MediaWorkers::Run<std::shared_ptr<MediaAsset>>(
@@ -98,7 +91,8 @@ Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromTexture(const Engin
 
 Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromFile(const std::filesystem::path& file) {
   if (file.empty())
-    return Failed<std::shared_ptr<MediaAsset>>("[MediaAsset] Cannot open a media file: no path");
+    return Engine::AsyncOp<std::shared_ptr<MediaAsset>>::Failed<std::logic_error>(
+        "[MediaAsset] Cannot open a media file: no path");
   return MediaWorkers::Run<std::shared_ptr<MediaAsset>>([file](const std::stop_token&) {
     RequireFile(file, "open");
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -117,7 +111,9 @@ Engine::Event<const std::filesystem::path&>& MediaAsset::OnSavedToAlbum() {
 }
 
 Engine::AsyncOp<bool> MediaAsset::SaveToAlbum(const std::string& albumName) const {
-  if (path_.empty()) return Failed<bool>("[MediaAsset] Cannot save an asset without a file");
+  if (path_.empty())
+    return Engine::AsyncOp<bool>::Failed<std::logic_error>(
+        "[MediaAsset] Cannot save an asset without a file");
   const std::string album = SafeFileName::Of(albumName, DefaultName);
   const std::string name = SafeFileName::OfFile(path_.filename().string(), DefaultName);
   return MediaWorkers::Run<bool>(
@@ -145,7 +141,8 @@ Engine::AsyncOp<bool> MediaAsset::SaveToAlbum(const std::string& albumName) cons
 
 Engine::AsyncOp<std::optional<std::string>> MediaAsset::Share(const std::string& message) const {
   if (path_.empty())
-    return Failed<std::optional<std::string>>("[MediaAsset] Cannot share an asset without a file");
+    return Engine::AsyncOp<std::optional<std::string>>::Failed<std::logic_error>(
+        "[MediaAsset] Cannot share an asset without a file");
   const Settings& settings = GetSettings();
   return MediaWorkers::Run<std::optional<std::string>>(
       [file = path_, message, handler = settings.shareHandler,

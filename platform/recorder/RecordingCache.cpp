@@ -10,6 +10,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/MoveWithoutReplacing.h"
 #include "platform/media/XdgPaths.h"
 
 namespace Platform {
@@ -41,16 +42,6 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-// Moves without replacing: false with EEXIST when the target is taken.
-bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // File systems without the flag: a hard link refuses a taken name just the same.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
 }
 
 }  // namespace
@@ -113,7 +104,7 @@ std::filesystem::path RecordingCache::Place(const std::filesystem::path& file, c
   const std::filesystem::path folder = file.parent_path();
   for (int number = 0; number <= kMaxNumber; ++number) {
     const std::filesystem::path target = folder / (Numbered(name, number) + ".mp4");
-    if (MoveNoReplace(file, target)) {
+    if (Engine::MoveWithoutReplacing(file, target)) {
       SyncFolder(folder);
       return target;
     }

@@ -44,6 +44,13 @@ TEST(AsyncOp, AFaultIsKeptAndTheFirstCompletionWins) {
   EXPECT_TRUE(op.IsDone());
   EXPECT_FALSE(op.Succeeded());
   EXPECT_THROW(std::rethrow_exception(op.Fault()), std::runtime_error);
+
+  // Made failed: seen like any other completion, at the next frame, with its kind of fault.
+  const Engine::AsyncOp<int> refused = Engine::AsyncOp<int>::Failed<std::logic_error>("no file");
+  EXPECT_FALSE(refused.IsDone());
+  test.Step();
+  EXPECT_TRUE(refused.IsDone());
+  EXPECT_THROW(refused.Value(), std::logic_error);
 }
 
 TEST(AsyncOp, AFailingContinuationLeavesTheOthersAndANullFaultStillFails) {

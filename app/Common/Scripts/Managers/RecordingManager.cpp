@@ -65,13 +65,6 @@ void After(const Engine::AsyncOp<T>& op, Next next, std::function<void(std::exce
   });
 }
 
-template <class T>
-Engine::AsyncOp<T> Failed(const char* reason) {
-  Engine::AsyncOp<T> op;
-  op.Fail(std::make_exception_ptr(std::runtime_error(reason)));
-  return op;
-}
-
 }  // namespace
 
 RecordingManager::RecordingManager() = default;
@@ -207,7 +200,7 @@ Engine::Routine RecordingManager::StartRecordCoroutine(std::int32_t counter, flo
   if (Platform::Recorder* r = _recorder.Get()) {
     start = r->StartRecording();
   } else {
-    start = Failed<void>("there is no recorder");
+    start = Engine::AsyncOp<void>::Failed("there is no recorder");
   }
   co_await start;
   // The recorder's answers, refusals included, arrive at a later frame: a fault is logged once known.
@@ -502,7 +495,7 @@ void RecordingManager::ShareVideo() {
 }
 
 Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> RecordingManager::PhotoAsset() {
-  if (!_photo) return Failed<std::shared_ptr<Platform::MediaAsset>>("there is no photo");
+  if (!_photo) return Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>::Failed("there is no photo");
   return Platform::MediaAsset::FromTexture(*_photo);
 }
 
