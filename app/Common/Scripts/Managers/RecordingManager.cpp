@@ -373,11 +373,7 @@ Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> RecordingManager::ChosenM
 
 void RecordingManager::SaveMedia() {
   Log::Info("[RecordingManager] SaveMedia Start");
-  SaveAsset(ChosenMediaAsset(), [this, self = Engine::Ref<RecordingManager>(this)](bool saved) {
-    if (!self) return;
-    OnMediaSaved.Raise(saved);
-    Log::Info("[RecordingManager] SaveMedia End");
-  });
+  SaveAsset("SaveMedia", ChosenMediaAsset());
 }
 
 void RecordingManager::ShareMedia() {
@@ -391,11 +387,7 @@ void RecordingManager::ShareMedia() {
 void RecordingManager::SavePhoto(std::shared_ptr<Engine::Texture2D> photoTexture) {
   Log::Info("[RecordingManager] SavePhoto Start");
   _photo = std::move(photoTexture);
-  SaveAsset(PhotoAsset(), [this, self = Engine::Ref<RecordingManager>(this)](bool saved) {
-    if (!self) return;
-    OnMediaSaved.Raise(saved);
-    Log::Info("[RecordingManager] SavePhoto End");
-  });
+  SaveAsset("SavePhoto", PhotoAsset());
 }
 
 void RecordingManager::SharePhoto(std::shared_ptr<Engine::Texture2D> photoTexture) {
@@ -479,11 +471,7 @@ void RecordingManager::SharePhoto_FromRecordedVideo(Engine::RenderTexture* rende
 
 void RecordingManager::SaveVideo() {
   Log::Info("[RecordingManager] SaveVideo Start");
-  SaveAsset(VideoAsset(), [this, self = Engine::Ref<RecordingManager>(this)](bool saved) {
-    if (!self) return;
-    OnMediaSaved.Raise(saved);
-    Log::Info("[RecordingManager] SaveVideo End");
-  });
+  SaveAsset("SaveVideo", VideoAsset());
 }
 
 void RecordingManager::ShareVideo() {
@@ -499,12 +487,17 @@ Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> RecordingManager::PhotoAs
   return Platform::MediaAsset::FromTexture(*_photo);
 }
 
-void RecordingManager::SaveAsset(const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset,
-                                 std::function<void(bool)> saved) {
+// Every save flow ends alike: the album's answer as the event, then the flow's "End" line.
+void RecordingManager::SaveAsset(const char* flow,
+                                 const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset) {
   After(asset, [this, self = Engine::Ref<RecordingManager>(this),
-                saved = std::move(saved)](const std::shared_ptr<Platform::MediaAsset>& a) mutable {
+                flow](const std::shared_ptr<Platform::MediaAsset>& a) {
     if (!self) return;
-    After(a->SaveToAlbum(_saveAlbumName), std::move(saved));
+    After(a->SaveToAlbum(_saveAlbumName), [this, self, flow](bool saved) {
+      if (!self) return;
+      OnMediaSaved.Raise(saved);
+      Log::Info(std::string("[RecordingManager] ") + flow + " End");
+    });
   });
 }
 

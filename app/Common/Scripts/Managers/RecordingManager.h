@@ -122,8 +122,7 @@ class RecordingManager : public Engine::Component {
   Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> ChosenMediaAsset();
   Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> VideoAsset();
   Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>> PhotoAsset();
-  void SaveAsset(const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset,
-                 std::function<void(bool)> saved);
+  void SaveAsset(const char* flow, const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset);
   void ShareAsset(const Engine::AsyncOp<std::shared_ptr<Platform::MediaAsset>>& asset,
                   const std::string& message, std::function<void(const std::optional<std::string>&)> shared);
 
