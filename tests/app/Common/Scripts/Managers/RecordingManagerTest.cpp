@@ -283,10 +283,15 @@ TEST(RecordingManagerTest, ATwentySecondTakeWithTheSignalIsLitForItsLastSecondAn
   ASSERT_EQ(rig.recording->GetRecordingDuration(), 20);
   ASSERT_TRUE(rig.Start());
   const double started = rig.Now();
+  // The label counts from IsRecording, a few frames before the start completes (how many depends on
+  // how fast the encoder opens): it shows the duration less that, and runs on from there.
+  const float labelAtStart = rig.recording->GetRecordingTime();
+  EXPECT_GT(labelAtStart, 19.0f);
+  EXPECT_LE(labelAtStart, 20.0f);
   const double litAt = rig.StepUntil([&] { return rig.TorchOn(); }, 21.0);
   ASSERT_GE(litAt, 0.0);
   EXPECT_NEAR(litAt - started, 19.0, kFrameSlack);
-  EXPECT_NEAR(rig.recording->GetRecordingTime(), 1.0f, 0.15f);
+  EXPECT_NEAR(rig.recording->GetRecordingTime(), labelAtStart - 19.0f, 0.05f);
   EXPECT_TRUE(rig.audio->IsRunning());
   EXPECT_TRUE(rig.Logged("[Flashlight] StopRecordCoroutine - Inside flash possible, waiting for: 1"));
   const double stoppedAt = rig.StepUntil([&] { return !rig.audio->IsRunning(); }, 2.0);
