@@ -26,16 +26,20 @@ bool AudioManager::StartRunning() {
     return false;
   }
   feed_->SetFormat(sampleRate_, channels_);
-  if (input_ == AudioInput::Tone) {
-    source_ = std::make_unique<SyntheticToneSource>();
-  } else {
-    source_ = std::make_unique<SdlMicrophoneSource>();
+  // The source is kept between runs: a microphone's sound system stays connected.
+  if (!source_ || sourceInput_ != input_) {
+    source_.reset();
+    if (input_ == AudioInput::Tone) {
+      source_ = std::make_unique<SyntheticToneSource>();
+    } else {
+      source_ = std::make_unique<SdlMicrophoneSource>();
+    }
+    sourceInput_ = input_;
   }
   std::string reason;
   if (!source_->Start(feed_, &reason)) {
     Engine::Log::Warning("[AudioManager] No sound from the " + std::string(EnumName(input_)) +
                          ", recordings get silence: " + reason);
-    source_.reset();
     return false;
   }
   running_ = true;
@@ -45,18 +49,18 @@ bool AudioManager::StartRunning() {
 }
 
 void AudioManager::Stop() {
-  if (!source_) return;
+  if (!running_) return;
   source_->Stop();
-  source_.reset();
   running_ = false;
 }
 
 void AudioManager::OnUpdate() {
-  if (source_) source_->Pump();
+  if (running_) source_->Pump();
 }
 
 void AudioManager::OnDestroy() {
   Stop();
+  source_.reset();
 }
 
 }  // namespace Platform

@@ -48,6 +48,7 @@ class AudioManager : public Engine::Component {
   int channels_ = 1;
   bool running_ = false;
   std::unique_ptr<AudioSource> source_;
+  AudioInput sourceInput_ = AudioInput::Microphone;  // what source_ is
   std::shared_ptr<AudioFeed> feed_ = std::make_shared<AudioFeed>();
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <span>
 
 namespace Platform {
@@ -14,13 +15,18 @@ constexpr Uint16 kDeviceFrames = 1024;  // about 21 ms at 48 kHz: well inside wh
 
 SdlMicrophoneSource::~SdlMicrophoneSource() {
   Stop();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMicrophoneSource::Start(std::shared_ptr<AudioFeed> feed, std::string* error) {
   Stop();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("no sound system: ") + SDL_GetError();
-    return false;
+  // Connecting to the sound server takes tens of milliseconds: once per source, not at every take.
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      if (error) *error = std::string("no sound system: ") + SDL_GetError();
+      return false;
+    }
+    subsystem_ = true;
   }
   feed_ = std::move(feed);
   SDL_AudioSpec wanted{};
@@ -35,7 +41,6 @@ bool SdlMicrophoneSource::Start(std::shared_ptr<AudioFeed> feed, std::string* er
   if (device_ == 0) {
     if (error) *error = std::string("no microphone: ") + SDL_GetError();
     feed_.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
@@ -49,7 +54,6 @@ void SdlMicrophoneSource::Stop() {
   SDL_CloseAudioDevice(device_);  // returns once the capture thread has left the callback
   device_ = 0;
   feed_.reset();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string SdlMicrophoneSource::Describe() const {
@@ -59,7 +63,10 @@ std::string SdlMicrophoneSource::Describe() const {
 void SdlMicrophoneSource::Capture(void* self, std::uint8_t* bytes, int length) {
   auto* source = static_cast<SdlMicrophoneSource*>(self);
   const auto* samples = reinterpret_cast<const float*>(bytes);
-  source->feed_->Push(std::span<const float>(samples, static_cast<std::size_t>(length) / sizeof(float)));
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  source->feed_->PushAt(std::span<const float>(samples, static_cast<std::size_t>(length) / sizeof(float)),
+                        now);
 }
 
 }  // namespace Platform

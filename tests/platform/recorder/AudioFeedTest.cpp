@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/recorder/AudioFeed.h"
@@ -18,7 +22,7 @@ std::vector<float> Frames(int first, int count) {
   return samples;
 }
 
-TEST(AudioFeedTest, AGapInTheInputIsFilledWithSilenceAndTheSoundKeepsItsOrder) {
+TEST(AudioFeedTest, TheTakeReadsInTimeOrderWithSilenceWhereNothingCameAndDropsWhatCameTooLate) {
   AudioFeed feed;
   feed.SetFormat(1000, 2);
   feed.Push(Frames(0, 30));
@@ -28,10 +32,12 @@ TEST(AudioFeedTest, AGapInTheInputIsFilledWithSilenceAndTheSoundKeepsItsOrder) {
   for (std::size_t i = 60; i < out.size(); ++i) EXPECT_EQ(out[i], 0.0f) << i;
   EXPECT_EQ(feed.Available(), 0u);
 
-  feed.Push(Frames(30, 10));
+  // Frames 30 to 49 belong where the take has already read silence.
+  feed.Push(Frames(30, 30));
+  EXPECT_EQ(feed.Available(), 10u);
   std::vector<float> next(2 * 5);
   EXPECT_EQ(feed.Take(next, 1000), 5u);
-  EXPECT_EQ(next, Frames(30, 5));
+  EXPECT_EQ(next, Frames(50, 5));
   EXPECT_EQ(feed.Available(), 5u);
 }
 
@@ -60,6 +66,85 @@ TEST(AudioFeedTest, PushingBeyondTheCapacityKeepsTheNewestSound) {
   feed.Clear();
   EXPECT_EQ(feed.Available(), 0u);
 }
+
+// A microphone's blocks as they reach the feed: each arrives after its last sample was captured, by
+// the device's latency plus the system's delay; a stall holds blocks back and then delivers them at
+// once; lost blocks never come. Samples carry their true place in the timeline (plus one, so 0 is
+// silence).
+constexpr int kNever = 1 << 20;
+
+struct DeviceRun {
+  const char* name;
+  double jitterSeconds;  // extra delay of each block, uniformly up to this
+  int stallFirst, stallBlocks;  // held back, then delivered together
+  int lostFirst, lostBlocks;
+};
+
+void PrintTo(const DeviceRun& run, std::ostream* out) {
+  *out << run.name;
+}
+
+class AudioFeedDeviceTest : public testing::TestWithParam<DeviceRun> {};
+
+TEST_P(AudioFeedDeviceTest, SoundKeepsItsPlaceInTheTimelineWhateverTheDeviceDoes) {
+  const DeviceRun& run = GetParam();
+  constexpr int kRate = 48'000;
+  constexpr int kBlock = 1024;
+  constexpr int kBlocks = 140;  // about 3 s
+  constexpr double kLatency = 0.012;
+  constexpr double kStart = 5000.0;  // the steady clock does not start at zero
+  AudioFeed feed;
+  feed.SetFormat(kRate, 1);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> jitter(0.0, run.jitterSeconds);
+  std::vector<float> block(kBlock);
+  const auto endOf = [&](int b) { return kStart + static_cast<double>((b + 1) * kBlock) / kRate; };
+  const auto push = [&](int b, double arrival) {
+    for (int i = 0; i < kBlock; ++i) block[static_cast<std::size_t>(i)] = static_cast<float>(b * kBlock + i + 1);
+    feed.PushAt(block, arrival);
+  };
+  for (int b = 0; b < kBlocks; ++b) {
+    if (b >= run.lostFirst && b < run.lostFirst + run.lostBlocks) continue;
+    const bool stalled = b >= run.stallFirst && b < run.stallFirst + run.stallBlocks;
+    if (stalled) continue;
+    if (b == run.stallFirst + run.stallBlocks && run.stallBlocks > 0) {
+      for (int held = run.stallFirst; held < b; ++held) push(held, endOf(b) + kLatency);
+    }
+    push(b, endOf(b) + kLatency + jitter(random));
+  }
+  const double lostSeconds = static_cast<double>(run.lostBlocks * kBlock) / kRate;
+  EXPECT_NEAR(static_cast<double>(feed.FilledFrames()) / kRate, lostSeconds, 0.02);
+
+  std::vector<float> timeline(static_cast<std::size_t>(kBlocks * kBlock));
+  feed.Take(timeline, timeline.size());
+  // Before a loss every sample is exactly in place; once the loss has been seen (a window after the
+  // sound resumed), within the tolerance of a video frame.
+  const int settled = (run.lostFirst + run.lostBlocks) * kBlock +
+                      static_cast<int>((ArrivalTiming::WindowSeconds + 0.05) * kRate);
+  int checked = 0;
+  for (std::size_t place = 0; place < timeline.size(); ++place) {
+    if (timeline[place] == 0.0f) continue;
+    const auto truePlace = static_cast<std::int64_t>(timeline[place]) - 1;
+    const std::int64_t error = static_cast<std::int64_t>(place) - truePlace;
+    if (truePlace < run.lostFirst * kBlock) {
+      ASSERT_EQ(error, 0) << "sample " << truePlace;
+    } else if (truePlace >= settled) {
+      ASSERT_LE(std::abs(error), static_cast<std::int64_t>(0.02 * kRate)) << "sample " << truePlace;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, (kBlocks - run.lostBlocks - 5) * kBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AudioFeedDeviceTest,
+    testing::Values(DeviceRun{"steady", 0.0, 0, 0, kNever, 0},
+                    DeviceRun{"jitter", 0.015, 0, 0, kNever, 0},
+                    DeviceRun{"stall", 0.005, 50, 25, kNever, 0},
+                    DeviceRun{"loss", 0.0, 0, 0, 60, 10},
+                    DeviceRun{"lossWithJitter", 0.015, 0, 0, 60, 10},
+                    DeviceRun{"stallThenLoss", 0.010, 30, 15, 90, 6}),
+    [](const testing::TestParamInfo<DeviceRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Platform

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "platform/recorder/AudioManager.h"
 #include "tests/platform/recorder/FragmentFixture.h"
 #include "tests/platform/recorder/RecorderRig.h"
@@ -94,18 +95,23 @@ TEST(AudioManagerTest, TheMicrophoneDeliversWhatTheCaptureDeviceHears) {
   ::setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
 
   AudioManager& audio = scene.Create("Audio").AddComponent<AudioManager>();
-  ASSERT_TRUE(audio.StartRunning());
-  for (int i = 0; i < 3000 && audio.Feed()->Available() < 4800; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // A second run reopens the device on the sound system the first one connected.
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(audio.StartRunning()) << run;
+    for (int i = 0; i < 3000 && audio.Feed()->Available() < 4800; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    audio.Stop();
+    ASSERT_GE(audio.Feed()->Available(), 4800u) << run;
+    std::vector<float> samples(4800);
+    EXPECT_EQ(audio.Feed()->Take(samples, 0), 4800u);
+    for (std::size_t i = 0; i < samples.size(); i += 97) EXPECT_NEAR(samples[i], heard[i], 1e-6) << i;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio stays up between runs";
   }
-  audio.Stop();
-  ASSERT_GE(audio.Feed()->Available(), 4800u);
-  std::vector<float> samples(4800);
-  EXPECT_EQ(audio.Feed()->Take(samples, 0), 4800u);
-  for (std::size_t i = 0; i < samples.size(); i += 97) EXPECT_NEAR(samples[i], heard[i], 1e-6) << i;
   EXPECT_EQ(
-      scene.Log().Count("[AudioManager] Recording from the microphone (disk) at 48000 Hz, 1 channel(s)"), 1);
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the manager hands SDL's audio back when it stops";
+      scene.Log().Count("[AudioManager] Recording from the microphone (disk) at 48000 Hz, 1 channel(s)"), 2);
+  Engine::DestroyImmediate(audio);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the manager hands SDL's audio back when it goes";
 }
 
 }  // namespace
