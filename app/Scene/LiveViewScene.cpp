@@ -8,6 +8,7 @@
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
+#include "app/Common/Scripts/Managers/RecoveredTakeSaver.h"
 #include "app/Common/Scripts/UI/DebugPanel.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   managers.AddComponent<Common::ApplicationManager>();
   auto& recording = managers.AddComponent<Common::RecordingManager>();
   recording.SetMediaPlayer(&scene.CreateObject("Video Player").AddComponent<Platform::MediaPlayer>());
+  managers.AddComponent<Common::RecoveredTakeSaver>();
   managers.AddComponent<::Common::Scripts::UI::DeviceOrientationManager>();
   managers.AddComponent<Common::DeviceShakeDetector>();
 

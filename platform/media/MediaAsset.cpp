@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "platform/media/AlbumWriter.h"
+#include "platform/media/CacheCleaner.h"
 #include "platform/media/ImageEncoder.h"
 #include "platform/media/ImagePixels.h"
 #include "platform/media/MediaWorkers.h"
@@ -48,6 +49,13 @@ std::string PhotoName(ImageFormat format) {
                      millis, ImageEncoder::Extension(format));
 }
 
+// The photos FromTexture writes: "Solvey_….jpg" and "Solvey_….png".
+bool IsCachedPhoto(const std::string& name) {
+  const std::string prefix = std::string(MediaAsset::DefaultName) + "_";
+  return name.starts_with(prefix) && (name.ends_with(ImageEncoder::Extension(ImageFormat::Jpeg)) ||
+                                      name.ends_with(ImageEncoder::Extension(ImageFormat::Png)));
+}
+
 // Missing or not a file: the caller handed over something that is not there.
 void RequireFile(const std::filesystem::path& file, std::string_view action) {
   std::error_code error;
@@ -79,13 +87,21 @@ Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromTexture(const Engin
   }
   return MediaWorkers::Run<std::shared_ptr<MediaAsset>>(
       [pixels = std::move(pixels), format, folder, name = PhotoName(format)](const std::stop_token&) {
+        std::filesystem::path written;
         try {
           const std::vector<std::uint8_t> bytes = ImageEncoder::Encode(pixels, format);
-          return std::make_shared<MediaAsset>(AlbumWriter(folder).Write(bytes, name));
+          written = AlbumWriter(folder).Write(bytes, name);
         } catch (const std::exception& fault) {
           throw std::runtime_error(fmt::format("[MediaAsset] Could not write the photo {} into {}: {}", name,
                                                folder.string(), fault.what()));
         }
+        // The new photo is the caller's: it stays, and counts among those kept, even when the clock has
+        // gone back since the others were written.
+        const std::string kept = written.filename().string();
+        CacheCleaner([&](const std::string& file) { return file != kept && IsCachedPhoto(file); },
+                     CachedPhotosMaxAge, CachedPhotosKept - 1)
+            .Clean(folder);
+        return std::make_shared<MediaAsset>(written);
       });
 }
 
@@ -102,6 +118,22 @@ Engine::AsyncOp<std::shared_ptr<MediaAsset>> MediaAsset::FromFile(const std::fil
     }
     ::close(fd);
     return std::make_shared<MediaAsset>(file);
+  });
+}
+
+Engine::AsyncOp<bool> MediaAsset::Delete() const {
+  if (path_.empty())
+    return Engine::AsyncOp<bool>::Failed<std::logic_error>(
+        "[MediaAsset] Cannot delete an asset without a file");
+  return MediaWorkers::Run<bool>([file = path_](const std::stop_token&) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    if (error) {
+      Engine::Log::Warning(
+          fmt::format("[MediaAsset] Could not delete {}: {}", file.string(), error.message()));
+      return false;
+    }
+    return true;
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,7 +15,7 @@
 
 namespace Platform {
 
-// A finished photo or video on disk that the app can save to the album or share. The operations start
+// A finished photo or video on disk that the app can save to the album, share or delete. The operations start
 // on the main thread, do their file work and waiting on worker threads, and complete on the main
 // thread. Programming errors (no file) fault the operation; problems the user can fix (no space, no
 // permission) are values with a warning. The settings are main-thread state, taken at each call.
@@ -28,8 +29,9 @@ class MediaAsset {
 
   // An image asset holding the texture's picture (upright), written as "Solvey_<UTC
   // yyyyMMdd_HHmmss_mmm>.jpg" (or .png) into the media cache. The pixels are copied at the call, so the
-  // texture may change or go at once. Faults when the texture has no pixels or the file cannot be
-  // written.
+  // texture may change or go at once. Once it is written, the earlier photos in the media cache that
+  // are older than CachedPhotosMaxAge, or beyond the newest CachedPhotosKept (the new one counted), are
+  // removed. Faults when the texture has no pixels or the file cannot be written.
   static Engine::AsyncOp<std::shared_ptr<MediaAsset>> FromTexture(const Engine::Texture2D& texture,
                                                                   ImageFormat format = ImageFormat::Jpeg);
   // An asset for an existing file; faults when the path is empty or the file is missing or unreadable.
@@ -39,6 +41,9 @@ class MediaAsset {
   // never replaces a file. Album and file names are made safe first. True when saved; false, with a
   // warning, when it could not be; faults when the asset's file does not exist.
   Engine::AsyncOp<bool> SaveToAlbum(const std::string& albumName) const;
+  // Removes the asset's file on a worker, as a copy no longer needed: true once it is gone (or was),
+  // false with a warning when it cannot be removed.
+  Engine::AsyncOp<bool> Delete() const;
   // Raised on the main thread with the file that a save has just added to an album, as the phone's
   // photo library announces a new item.
   static Engine::Event<const std::filesystem::path&>& OnSavedToAlbum();
@@ -61,6 +66,9 @@ class MediaAsset {
 
   // The album used when a name leaves nothing once made safe, and the start of every photo's name.
   static constexpr const char* DefaultName = "Solvey";
+  // Photos FromTexture keeps in the media cache: a save or share needs its photo only for a moment.
+  static constexpr std::chrono::hours CachedPhotosMaxAge{24};
+  static constexpr std::size_t CachedPhotosKept = 10;
 
  private:
   std::filesystem::path path_;

@@ -13,6 +13,7 @@ extern "C" {
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "platform/media/CacheCleaner.h"
 #include "platform/recorder/Mp4FragmentWriter.h"
 #include "platform/recorder/TakeCapture.h"
 #include "platform/recorder/TakeRecovery.h"
@@ -35,6 +36,16 @@ constexpr int kMaxAudioBitRate = 320'000;
 
 std::string Size(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// On the worker, so never while a take of this recorder runs; a take of another recorder owns only its
+// fragment and the file it is finishing, which are not finished takes.
+void RemoveOldTakes(const std::filesystem::path& folder) {
+  const std::size_t removed =
+      CacheCleaner(&RecordingCache::IsFinishedTake, Recorder::CachedTakesMaxAge, Recorder::CachedTakesKept)
+          .Clean(folder);
+  if (removed > 0)
+    Engine::Log::Info("[Recorder] Removed " + std::to_string(removed) + " old recordings from the cache");
 }
 
 }  // namespace
@@ -221,7 +232,12 @@ Engine::AsyncOp<> Recorder::StartRecording() {
                          feed,
                          static_cast<std::size_t>(2.0 * TakeCapture::AudioLagSeconds * settings.sampleRate)};
   take->session = std::make_shared<TakeSession>(std::move(plan), queue, started, take->finished);
-  if (!worker_.Post([session = take->session] { session->Run(); })) {
+  const auto run = [session = take->session, folder = cacheDirectory_] {
+    session->Run();
+    // A take cut off by the recorder going leaves no file, and no time to lose at the exit.
+    if (!session->Result().file.empty()) RemoveOldTakes(folder);
+  };
+  if (!worker_.Post(run)) {
     stopAudio();
     return Refuse("no thread can be started for the encoder");
   }
@@ -320,6 +336,7 @@ Engine::AsyncOp<> Recorder::RecoverTakes() {
   const bool posted = worker_.Post([folder = cacheDirectory_, found, op] {
     try {
       *found = TakeRecovery::Run(folder);
+      RemoveOldTakes(folder);
       op.Complete();
     } catch (...) {
       op.Fail(std::current_exception());

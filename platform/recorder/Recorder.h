@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,14 +31,21 @@ class TakeSession;
 // crash stays playable; the stop turns it into a regular MP4 with its index up front and raises
 // OnRecordingCompleted with it. Picture and sound are timed by the engine clock: a take of 3 s of
 // engine time holds 3 s of video at the set frame rate and 3 s of sound. Fragments left by a crash are
-// finished at the first frame (or first start) and offered as RecoveredAssets. Faults (no space, the
-// encoder refusing, no texture) fail the start or stop operation with the reason and are logged.
+// finished as "<name>_recovered.mp4" at the first frame (or first start) and offered as RecoveredAssets,
+// with the recovered takes an earlier run left unsaved, for the app to save to the album (and then
+// delete). Old finished takes are removed from the cache folder on the worker, at the recovery and after
+// each finished take: those older than CachedTakesMaxAge and those beyond the newest CachedTakesKept.
+// Faults (no space, the encoder refusing, no texture) fail the start or stop operation with the reason
+// and are logged.
 class Recorder : public Engine::Component {
  public:
   // After every update: the picture of the frame is complete when it is copied.
   static constexpr int ExecutionOrder = 1000;
   // Pictures waiting for the encoder; one more is being encoded.
   static constexpr int QueueCapacity = 4;
+  // Finished takes kept in the cache folder (never fragments, files being finished or recovered takes).
+  static constexpr std::chrono::hours CachedTakesMaxAge{24};
+  static constexpr std::size_t CachedTakesKept = 10;
 
   Recorder();
   ~Recorder() override;
@@ -103,8 +112,10 @@ class Recorder : public Engine::Component {
   // Pictures of the running take waiting for the encoder (at most QueueCapacity).
   std::size_t QueuedPictures() const;
 
-  // Finishes the fragments crashes left in the cache folder (once per folder; the first frame and the
-  // first start ask for it). Completes when done; what it finished is added to RecoveredAssets.
+  // Finishes the fragments crashes left in the cache folder as "<name>_recovered.mp4" (once per folder;
+  // the first frame and the first start ask for it) and removes the old finished takes there. Completes
+  // when done; the recovered takes in the folder, those finished now and those an earlier run left
+  // there, are then added to RecoveredAssets.
   Engine::AsyncOp<> RecoverTakes();
   const std::vector<std::shared_ptr<MediaAsset>>& RecoveredAssets() const { return recovered_; }
 

@@ -23,8 +23,29 @@ std::string Numbered(const std::string& name, int number) {
   return number == 0 ? name : name + "_" + std::to_string(number);
 }
 
+constexpr const char* kExtension = ".mp4";
+
 bool EndsWith(const std::string& text, const std::string& suffix) {
   return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A take's own file, not one in progress: "<stem>.mp4".
+bool IsTakeFile(const std::string& name) {
+  return EndsWith(name, kExtension) && !EndsWith(name, RecordingCache::FragmentSuffix) &&
+         !EndsWith(name, RecordingCache::FinishingSuffix);
+}
+
+// The regular files in the folder whose name `accepts` takes, by name.
+template <class Accepts>
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, Accepts accepts) {
+  std::vector<std::filesystem::path> files;
+  std::error_code failure;
+  for (std::filesystem::directory_iterator it(folder, failure), end; !failure && it != end;
+       it.increment(failure)) {
+    if (it->is_regular_file(failure) && accepts(it->path().filename().string())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::string UtcStamp(std::chrono::system_clock::time_point now) {
@@ -61,10 +82,10 @@ std::filesystem::path RecordingCache::CreateFragment(const std::filesystem::path
     if (error) *error = "cannot create the folder " + folder.string() + ": " + failure.message();
     return {};
   }
-  const std::string stamp = "Solvey_" + UtcStamp(now);
+  const std::string stamp = NamePrefix + UtcStamp(now);
   for (int number = 0; number <= kMaxNumber; ++number) {
     const std::string name = Numbered(stamp, number);
-    if (std::filesystem::exists(folder / (name + ".mp4"), failure)) continue;
+    if (std::filesystem::exists(folder / (name + kExtension), failure)) continue;
     const std::filesystem::path fragment = folder / (name + FragmentSuffix);
     if (lock.CreateLocked(fragment)) return fragment;
     if (errno != EEXIST) {
@@ -77,16 +98,28 @@ std::filesystem::path RecordingCache::CreateFragment(const std::filesystem::path
 }
 
 std::vector<std::filesystem::path> RecordingCache::Fragments(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> fragments;
-  std::error_code failure;
-  for (std::filesystem::directory_iterator it(folder, failure), end; !failure && it != end;
-       it.increment(failure)) {
-    if (it->is_regular_file(failure) && EndsWith(it->path().filename().string(), FragmentSuffix)) {
-      fragments.push_back(it->path());
-    }
-  }
-  std::sort(fragments.begin(), fragments.end());
-  return fragments;
+  return FilesIn(folder, [](const std::string& name) { return EndsWith(name, FragmentSuffix); });
+}
+
+std::vector<std::filesystem::path> RecordingCache::RecoveredTakes(const std::filesystem::path& folder) {
+  return FilesIn(folder, &IsRecoveredTake);
+}
+
+bool RecordingCache::IsRecoveredTake(const std::string& fileName) {
+  if (!IsTakeFile(fileName)) return false;
+  std::string stem = fileName.substr(0, fileName.size() - std::strlen(kExtension));
+  if (EndsWith(stem, RecoveredSuffix)) return true;
+  // Place numbers a name that is taken: "<name>_recovered_2".
+  const std::size_t mark = stem.find_last_of('_');
+  if (mark == std::string::npos || mark + 1 == stem.size() ||
+      stem.find_first_not_of("0123456789", mark + 1) != std::string::npos)
+    return false;
+  stem.resize(mark);
+  return EndsWith(stem, RecoveredSuffix);
+}
+
+bool RecordingCache::IsFinishedTake(const std::string& fileName) {
+  return fileName.starts_with(NamePrefix) && IsTakeFile(fileName) && !IsRecoveredTake(fileName);
 }
 
 std::string RecordingCache::TakeName(const std::filesystem::path& fragment) {
@@ -103,7 +136,7 @@ std::filesystem::path RecordingCache::Place(const std::filesystem::path& file, c
                                             std::string* error) {
   const std::filesystem::path folder = file.parent_path();
   for (int number = 0; number <= kMaxNumber; ++number) {
-    const std::filesystem::path target = folder / (Numbered(name, number) + ".mp4");
+    const std::filesystem::path target = folder / (Numbered(name, number) + kExtension);
     if (Engine::MoveWithoutReplacing(file, target)) {
       SyncFolder(folder);
       return target;

@@ -16,12 +16,16 @@ namespace Platform {
 using FreeSpaceProbe = std::function<std::optional<std::uintmax_t>(const std::filesystem::path& folder)>;
 
 // The folder of takes: "<name>.partial.mp4" while a take is recorded (fragmented), "<name>.mp4" once it
-// is finished, "<name>.finishing.mp4" in between. Names are "Solvey_<UTC yyyyMMdd_HHmmss>", numbered
-// "_1", "_2" … when taken; nothing is ever replaced. Any thread; file operations block.
+// is finished, "<name>.finishing.mp4" in between; a take recovered after a crash is finished as
+// "<name>_recovered.mp4" and stays so until it is saved to the album. Names are "Solvey_<UTC
+// yyyyMMdd_HHmmss>", numbered "_1", "_2" … when taken; nothing is ever replaced. Any thread; file
+// operations block.
 class RecordingCache {
  public:
+  static constexpr const char* NamePrefix = "Solvey_";
   static constexpr const char* FragmentSuffix = ".partial.mp4";
   static constexpr const char* FinishingSuffix = ".finishing.mp4";
+  static constexpr const char* RecoveredSuffix = "_recovered";
 
   // $XDG_CACHE_HOME/solvey/recordings, else ~/.cache/solvey/recordings.
   static std::filesystem::path DefaultFolder();
@@ -33,6 +37,14 @@ class RecordingCache {
                                               std::string* error);
   // The fragments in the folder, by name.
   static std::vector<std::filesystem::path> Fragments(const std::filesystem::path& folder);
+  // The recovered takes in the folder ("<name>_recovered.mp4", "<name>_recovered_1.mp4" …), by name.
+  static std::vector<std::filesystem::path> RecoveredTakes(const std::filesystem::path& folder);
+  // Whether a file name is a recovered take's.
+  static bool IsRecoveredTake(const std::string& fileName);
+  // Whether a file name is an ordinary finished take's, which the cache lets go once it is old:
+  // "Solvey_….mp4", neither a fragment, nor a file being finished, nor a recovered take waiting for its
+  // save.
+  static bool IsFinishedTake(const std::string& fileName);
   // "<name>" of "<name>.partial.mp4".
   static std::string TakeName(const std::filesystem::path& fragment);
   // Where a fragment is remuxed before it gets its final name.

@@ -161,8 +161,11 @@ Copy Remux(const std::filesystem::path& fragment, const std::filesystem::path& t
 }  // namespace
 
 TakeFinisher::Result TakeFinisher::Finish(const std::filesystem::path& fragment) {
+  return Finish(fragment, RecordingCache::TakeName(fragment));
+}
+
+TakeFinisher::Result TakeFinisher::Finish(const std::filesystem::path& fragment, const std::string& name) {
   Result result;
-  const std::string name = RecordingCache::TakeName(fragment);
   const std::filesystem::path finishing = RecordingCache::FinishingFile(fragment);
   Remove(finishing);  // left by a finish that a crash interrupted
   const Copy copy = Remux(fragment, finishing);

@@ -8,11 +8,11 @@
 namespace Platform {
 
 std::vector<std::filesystem::path> TakeRecovery::Run(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> finished;
   for (const std::filesystem::path& fragment : RecordingCache::Fragments(folder)) {
     FileLock lock;
     if (!lock.TryLock(fragment)) continue;
-    const TakeFinisher::Result result = TakeFinisher::Finish(fragment);
+    const TakeFinisher::Result result =
+        TakeFinisher::Finish(fragment, RecordingCache::TakeName(fragment) + RecordingCache::RecoveredSuffix);
     if (result.file.empty()) {
       Engine::Log::Warning("[Recorder] An interrupted recording was not recovered (" + fragment.string() +
                            "): " + result.problem);
@@ -21,9 +21,8 @@ std::vector<std::filesystem::path> TakeRecovery::Run(const std::filesystem::path
     Engine::Log::Info("[Recorder] Recovered an interrupted recording: " + result.file.string());
     if (!result.problem.empty())
       Engine::Log::Warning("[Recorder] " + result.file.string() + ": " + result.problem);
-    finished.push_back(result.file);
   }
-  return finished;
+  return RecordingCache::RecoveredTakes(folder);
 }
 
 }  // namespace Platform

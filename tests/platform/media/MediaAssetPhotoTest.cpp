@@ -137,6 +137,33 @@ TEST_F(MediaAssetPhotoTest, PixelsAreTakenAtTheCallAndEveryPhotoGetsItsOwnFile) 
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "cache"), fs::directory_iterator()), 4);
 }
 
+// Every save or share of a photo writes one: the cache keeps the newest ten of its own photos and
+// nothing else of what is there.
+TEST_F(MediaAssetPhotoTest, PhotosBeyondTheNewestTenGoOnceANewOneIsWritten) {
+  const fs::path cache = folder_ / "cache";
+  const auto writeAged = [&](const std::string& name, std::chrono::minutes age) {
+    WriteFile(cache / name, "earlier");
+    fs::last_write_time(cache / name, fs::file_time_type::clock::now() - age);
+  };
+  std::set<std::string> expected;
+  for (int i = 1; i <= static_cast<int>(MediaAsset::CachedPhotosKept) + 1; ++i) {
+    const std::string name = "Solvey_earlier_" + std::to_string(i) + (i % 2 ? ".jpg" : ".png");
+    writeAged(name, std::chrono::minutes(i));
+    if (i < static_cast<int>(MediaAsset::CachedPhotosKept)) expected.insert(name);
+  }
+  for (const char* other : {"Solvey_clip.mp4", "Other_photo.jpg", "notes.txt"}) {
+    writeAged(other, std::chrono::hours(48));
+    expected.insert(other);
+  }
+
+  const std::unique_ptr<Texture2D> texture = Pattern(TextureFormat::RGB24);
+  const fs::path photo = Photo(*texture, ImageFormat::Jpeg);
+  expected.insert(photo.filename().string());
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(cache)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, expected);
+}
+
 TEST_F(MediaAssetPhotoTest, PhotoThatCannotBeMadeFaults) {
   const Texture2D empty(0, 0, TextureFormat::RGB24);
   const auto& none = Await(MediaAsset::FromTexture(empty));

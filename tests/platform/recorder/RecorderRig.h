@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,14 +92,18 @@ class RecorderRig {
     }
   }
 
-  // Steps until `op` has completed (its work runs on the worker); false when it never does.
+  // Steps until `done` holds, as work on the worker brings it about; false when it never does.
+  bool Settle(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      scene.Step();
+      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // Steps until `op` has completed; false when it never does.
   template <class T>
   bool Settle(const Engine::AsyncOp<T>& op) {
-    for (int i = 0; i < 5000 && !op.IsDone(); ++i) {
-      scene.Step();
-      if (!op.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return op.IsDone();
+    return Settle([&] { return op.IsDone(); });
   }
 
   // A take of `frames` steps once started: started, stepped, stopped, finished. The finished file, or

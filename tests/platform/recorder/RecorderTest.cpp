@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -12,8 +14,11 @@
 #include <vector>
 
 #include "engine/core/Screen.h"
+#include "platform/recorder/FileLock.h"
 #include "platform/recorder/Mp4FragmentWriter.h"
 #include "platform/recorder/Recorder.h"
+#include "platform/recorder/RecordingCache.h"
+#include "tests/platform/recorder/FragmentFixture.h"
 #include "tests/platform/recorder/RecorderRig.h"
 
 namespace Platform {
@@ -614,7 +619,7 @@ TEST(RecorderTest, ATakeCutOffByTheRecorderGoingIsRecoveredByTheNextOne) {
   rig.recorder = nullptr;
   const std::vector<std::string> left = rig.folder.Files();
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_TRUE(left[0].ends_with(".partial.mp4")) << left[0];
+  ASSERT_TRUE(left[0].ends_with(".partial.mp4")) << left[0];
   EXPECT_TRUE(LoggedContaining(rig.scene, "until a recorder recovers it"));
   EXPECT_TRUE(rig.completed.empty());
 
@@ -625,6 +630,8 @@ TEST(RecorderTest, ATakeCutOffByTheRecorderGoingIsRecoveredByTheNextOne) {
   EXPECT_TRUE(recovery.Succeeded());
   ASSERT_EQ(next.RecoveredAssets().size(), 1u);
   const std::filesystem::path file = next.RecoveredAssets()[0]->Path();
+  // Named so that the user knows it again in the album.
+  EXPECT_EQ(file.filename(), RecordingCache::TakeName(left[0]) + "_recovered.mp4");
   EXPECT_EQ(rig.folder.Files(), std::vector<std::string>{file.filename().string()});
   EXPECT_EQ(rig.scene.Log().Count("[Recorder] Recovered an interrupted recording: " + file.string()), 1);
   const Mp4Facts facts = ProbeMp4(file);
@@ -638,6 +645,55 @@ TEST(RecorderTest, ATakeCutOffByTheRecorderGoingIsRecoveredByTheNextOne) {
   rig.scene.Step(2);
   EXPECT_TRUE(next.RecoverTakes().IsDone());
   EXPECT_EQ(next.RecoveredAssets().size(), 1u);
+}
+
+// Finished takes stay in the cache for a day, ten at most: the recovery at the start and every
+// finished take remove the rest. Fragments, files being finished and recovered takes waiting for their
+// save are never removed, however old; the recovered ones are offered with those recovered now.
+TEST(RecorderTest, OldFinishedTakesLeaveTheCacheWhileRecoveredOnesAreOffered) {
+  RecorderRig rig;
+  const std::filesystem::path cache = rig.folder.Path();
+  std::filesystem::create_directories(cache);
+  const auto write = [&](const std::string& name, std::chrono::minutes age) {
+    WriteBytes(cache / name, "a take");
+    std::filesystem::last_write_time(cache / name, std::filesystem::file_time_type::clock::now() - age);
+  };
+  constexpr std::chrono::minutes kTwoDays{48 * 60};
+  std::vector<std::string> fresh;
+  for (int minutes = 1; minutes <= static_cast<int>(Recorder::CachedTakesKept); ++minutes) {
+    fresh.push_back(fmt::format("Solvey_20000101_0000{:02}.mp4", minutes));
+    write(fresh.back(), std::chrono::minutes(minutes));
+  }
+  write("Solvey_19990101_000000.mp4", kTwoDays);
+  write("Solvey_19990101_000001_recovered.mp4", kTwoDays);
+  write("Solvey_19990101_000002.finishing.mp4", kTwoDays);
+  write("Solvey_19990101_000003.partial.mp4", kTwoDays);
+  FileLock stillWritten;  // by another recorder: not recovered either
+  ASSERT_TRUE(stillWritten.TryLock(cache / "Solvey_19990101_000003.partial.mp4"));
+  const std::vector<std::string> kept = {"Solvey_19990101_000001_recovered.mp4",
+                                         "Solvey_19990101_000002.finishing.mp4",
+                                         "Solvey_19990101_000003.partial.mp4"};
+
+  const Engine::AsyncOp<> recovery = rig.recorder->RecoverTakes();
+  ASSERT_TRUE(rig.Settle(recovery));
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), fresh.begin(), fresh.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rig.folder.Files(), expected);
+  EXPECT_EQ(rig.scene.Log().Count("[Recorder] Removed 1 old recordings from the cache"), 1);
+  ASSERT_EQ(rig.recorder->RecoveredAssets().size(), 1u);
+  EXPECT_EQ(rig.recorder->RecoveredAssets()[0]->Path(), cache / "Solvey_19990101_000001_recovered.mp4");
+
+  // The new take makes eleven: the oldest fresh one goes.
+  const std::filesystem::path take = rig.Record(3);
+  ASSERT_FALSE(take.empty());
+  ASSERT_TRUE(rig.Settle(
+      [&] { return rig.scene.Log().Count("[Recorder] Removed 1 old recordings from the cache") == 2; }));
+  expected = kept;
+  expected.insert(expected.end(), fresh.begin(), fresh.end() - 1);
+  expected.push_back(take.filename().string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rig.folder.Files(), expected);
 }
 
 }  // namespace

@@ -136,14 +136,18 @@ TEST(TakeRecoveryTest, FinishesWhatCanBePlayedDeletesTheRestAndLeavesLockedFragm
   FileLock stillWritten;
   ASSERT_TRUE(stillWritten.TryLock(folder.Path() / "Solvey_C.partial.mp4"));
   WriteBytes(folder.Path() / "Solvey_D.mp4", "a finished take is not touched");
+  WriteBytes(folder.Path() / "Solvey_A_recovered.mp4", "recovered by an earlier run, not saved yet");
 
+  // A's name is taken by the earlier run's take: A gets the next number.
   const std::vector<std::filesystem::path> recovered = TakeRecovery::Run(folder.Path());
-  ASSERT_EQ(recovered, std::vector<std::filesystem::path>{folder.Path() / "Solvey_A.mp4"});
-  EXPECT_EQ(DecodeFrameNumbers(recovered[0]), Counting(30));
-  EXPECT_EQ(folder.Files(),
-            (std::vector<std::string>{"Solvey_A.mp4", "Solvey_C.partial.mp4", "Solvey_D.mp4"}));
+  ASSERT_EQ(recovered, (std::vector<std::filesystem::path>{folder.Path() / "Solvey_A_recovered.mp4",
+                                                           folder.Path() / "Solvey_A_recovered_1.mp4"}));
+  EXPECT_EQ(ReadBytes(recovered[0]), "recovered by an earlier run, not saved yet");
+  EXPECT_EQ(DecodeFrameNumbers(recovered[1]), Counting(30));
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"Solvey_A_recovered.mp4", "Solvey_A_recovered_1.mp4",
+                                                      "Solvey_C.partial.mp4", "Solvey_D.mp4"}));
   EXPECT_EQ(ReadBytes(folder.Path() / "Solvey_D.mp4"), "a finished take is not touched");
-  EXPECT_EQ(scene.Log().Count("[Recorder] Recovered an interrupted recording: " + recovered[0].string()), 1);
+  EXPECT_EQ(scene.Log().Count("[Recorder] Recovered an interrupted recording: " + recovered[1].string()), 1);
   const std::vector<std::string> warnings = scene.Log().Lines(Engine::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("[Recorder] An interrupted recording was not recovered (" +
@@ -153,7 +157,7 @@ TEST(TakeRecoveryTest, FinishesWhatCanBePlayedDeletesTheRestAndLeavesLockedFragm
       << warnings[0];
 
   stillWritten.Release();
-  EXPECT_EQ(TakeRecovery::Run(folder.Path()).size(), 1u);
+  EXPECT_EQ(TakeRecovery::Run(folder.Path()).back(), folder.Path() / "Solvey_C_recovered.mp4");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class RecordingMediaFolder : public Testing::MediaTestFolder {
     MediaTestFolder::SetUp();
     ::setenv("XDG_PICTURES_DIR", Pictures().c_str(), 1);
     rig_ = std::make_unique<RecordingRig>();
+    PrepareCache(rig_->folder.Path());
     rig_->StartCamera();
     UseHandler(true);
   }
@@ -41,6 +42,9 @@ class RecordingMediaFolder : public Testing::MediaTestFolder {
     rig_.reset();
     MediaTestFolder::TearDown();
   }
+
+  // Fills the recorder's cache folder before the scene's first frame, as an earlier run left it.
+  virtual void PrepareCache(const std::filesystem::path& /*folder*/) {}
 
   RecordingRig& Rig() { return *rig_; }
   RecordingManager& Recording() { return *rig_->recording; }
