@@ -25,11 +25,12 @@ int AudioFeed::Channels() const {
 
 void AudioFeed::Push(std::span<const float> samples) {
   std::lock_guard lock(mutex_);
-  Place(samples);
+  if (!held_) Place(samples);
 }
 
 void AudioFeed::PushAt(std::span<const float> samples, double arrivalSeconds) {
   std::lock_guard lock(mutex_);
+  if (held_) return;
   const auto frames = static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels_));
   const std::int64_t missing = timing_.MissingBefore(arrivalSeconds, write_ + frames);
   if (missing > 0) {
@@ -75,6 +76,14 @@ std::int64_t AudioFeed::FilledFrames() const {
 void AudioFeed::Clear() {
   std::lock_guard lock(mutex_);
   Reset();
+}
+
+void AudioFeed::Hold(bool held) {
+  std::lock_guard lock(mutex_);
+  if (held_ == held) return;
+  held_ = held;
+  // The device's blocks did not stop coming: the time of the hold is no loss.
+  if (!held) timing_.Reset(sampleRate_);
 }
 
 void AudioFeed::Place(std::span<const float> samples) {
@@ -138,6 +147,7 @@ void AudioFeed::Drop(std::size_t frames) {
 void AudioFeed::Reset() {
   head_ = count_ = 0;
   read_ = write_ = filled_ = 0;
+  held_ = false;
   timing_.Reset(sampleRate_);
 }
 

@@ -45,6 +45,9 @@ class AudioFeed {
   std::int64_t FilledFrames() const;
   // Empties the feed; the timeline starts again here.
   void Clear();
+  // Held (a paused take): pushes are dropped and the timeline stands still, so what was captured
+  // before the hold is followed by what comes after it. Clear ends a hold.
+  void Hold(bool held);
 
  private:
   void Place(std::span<const float> samples);
@@ -62,6 +65,7 @@ class AudioFeed {
   std::int64_t read_ = 0;   // frames of the timeline the take has read
   std::int64_t write_ = 0;  // frames of the timeline the input has filled
   std::int64_t filled_ = 0;
+  bool held_ = false;
   ArrivalTiming timing_;
 };
 

@@ -274,6 +274,24 @@ Engine::AsyncOp<> Recorder::StopRecording() {
   return take_->finished;
 }
 
+bool Recorder::PauseRecording() {
+  if (!take_ || take_->stopping || take_->beginPending) return false;
+  if (!take_->capture->Pause(Engine::Time::UnscaledSinceStartAsDouble())) return false;
+  if (take_->feed) take_->feed->Hold(true);
+  status_ = RecorderStatus::Paused;
+  Engine::Log::Info("[Recorder] Recording paused");
+  return true;
+}
+
+bool Recorder::ResumeRecording() {
+  if (!take_ || take_->stopping) return false;
+  if (!take_->capture->Resume(Engine::Time::UnscaledSinceStartAsDouble())) return false;
+  if (take_->feed) take_->feed->Hold(false);
+  status_ = RecorderStatus::Recording;
+  Engine::Log::Info("[Recorder] Recording resumed");
+  return true;
+}
+
 void Recorder::OnStartDone(std::uint64_t serial, const Engine::AsyncOp<>& started) {
   if (!take_ || take_->serial != serial) return;
   if (!started.Succeeded()) {
@@ -315,6 +333,7 @@ void Recorder::OnTakeDone(std::uint64_t serial) {
 
 void Recorder::EndTake() {
   if (AudioManager* manager = take_->startedAudio.Get(); manager && !take_->stopping) manager->Stop();
+  if (take_->feed) take_->feed->Hold(false);
   lastDropped_ = take_->capture->Dropped();
   take_.reset();
   status_ = RecorderStatus::Idle;

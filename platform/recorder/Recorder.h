@@ -91,7 +91,8 @@ class Recorder : public Engine::Component {
   // Makes each take's writer (the fragmented MP4 writer by default).
   void SetWriterFactory(TakeWriterFactory factory) { makeWriter_ = std::move(factory); }
 
-  // Recording from the start until its stop has completed (finishing included), else Idle.
+  // Recording from the start until its stop has completed (finishing included), Paused between a pause
+  // and its resume, else Idle.
   RecorderStatus Status() const { return status_; }
 
   // Begins a take. Completes once the encoder runs, or fails: a take already running (which goes on
@@ -106,6 +107,11 @@ class Recorder : public Engine::Component {
   // it. Idle: completes at once. While a stop is finishing, returns that stop.
   Engine::AsyncOp<> StopRecording();
   Engine::Event<std::shared_ptr<MediaAsset>>& OnRecordingCompleted() { return onRecordingCompleted_; }
+  // Holds the running take: nothing is recorded until the resume, and the file runs on without a gap
+  // (picture and sound continue where the pause began). Only a take whose start has completed pauses;
+  // false, with nothing changed, otherwise. A stop while paused ends the take where the pause began.
+  bool PauseRecording();
+  bool ResumeRecording();
 
   // Output frames of the current or last take that were dropped because the encoder fell behind.
   std::uint64_t DroppedFrames() const;

@@ -47,8 +47,22 @@ void TakeCapture::Begin(double now) {
   startSeconds_ = now;
 }
 
+bool TakeCapture::Pause(double now) {
+  if (!begun_ || paused_) return false;
+  paused_ = true;
+  pausedSeconds_ = now;
+  return true;
+}
+
+bool TakeCapture::Resume(double now) {
+  if (!paused_) return false;
+  paused_ = false;
+  startSeconds_ += now - pausedSeconds_;
+  return true;
+}
+
 void TakeCapture::Capture(double now) {
-  if (!begun_ || queue_->WritingEnded()) return;
+  if (!begun_ || paused_ || queue_->WritingEnded()) return;
   const double seconds = now - startSeconds_;
   Submit(pacer_.Take(seconds));
   const double soundSeconds = std::max(0.0, seconds - AudioLagSeconds);
@@ -56,8 +70,10 @@ void TakeCapture::Capture(double now) {
 }
 
 void TakeCapture::Finish(double now, bool keepFragment) {
-  // Stopped before it began: an empty take, which finishes as nothing playable.
-  const double seconds = begun_ ? now - startSeconds_ : 0.0;
+  // Stopped before it began: an empty take, which finishes as nothing playable. Stopped while paused:
+  // it ends where the pause began.
+  const double end = paused_ ? pausedSeconds_ : now;
+  const double seconds = begun_ ? end - startSeconds_ : 0.0;
   if (!queue_->WritingEnded()) Submit(pacer_.Finish(seconds));
   // The sound ends where the video does, to the sample.
   const std::int64_t frames = pacer_.FrameCount(seconds);

@@ -31,6 +31,11 @@ class TakeCapture {
   // instead of being dropped, so the file holds every frame however fast the engine steps.
   void SetWaitForEncoder(bool wait) { waitForEncoder_ = wait; }
   bool HasBegun() const { return begun_; }
+  // A paused take takes nothing; its time stands still until Resume, so the file runs on without a
+  // gap. Both at engine time `now`; Pause before Begin is refused.
+  bool Pause(double now);
+  bool Resume(double now);
+  bool IsPaused() const { return paused_; }
   // Once per engine frame, with the frame's time.
   void Capture(double now);
   // The end at engine time `now`: the frames still missing get the texture's picture, the sound ends with
@@ -50,7 +55,9 @@ class TakeCapture {
   int frameRate_;
   int sampleRate_;
   double startSeconds_ = 0.0;
+  double pausedSeconds_ = 0.0;  // when the pause began
   bool begun_ = false;
+  bool paused_ = false;
   bool waitForEncoder_ = false;
   std::uint64_t dropped_ = 0;
   std::int64_t frames_ = 0;

@@ -41,6 +41,23 @@ TEST(AudioFeedTest, TheTakeReadsInTimeOrderWithSilenceWhereNothingCameAndDropsWh
   EXPECT_EQ(feed.Available(), 5u);
 }
 
+TEST(AudioFeedTest, WhatComesWhileHeldIsDroppedAndTheSoundBeforeAndAfterJoins) {
+  AudioFeed feed;
+  feed.SetFormat(1000, 2);
+  feed.Push(Frames(0, 10));
+  feed.Hold(true);
+  feed.Push(Frames(10, 5));
+  feed.PushAt(Frames(15, 5), 1.0);
+  feed.Hold(false);
+  feed.Push(Frames(20, 3));
+  std::vector<float> out(2 * 13);
+  EXPECT_EQ(feed.Take(out, 1000), 13u);
+  std::vector<float> expected = Frames(0, 10);
+  const std::vector<float> after = Frames(20, 3);
+  expected.insert(expected.end(), after.begin(), after.end());
+  EXPECT_EQ(out, expected);
+}
+
 TEST(AudioFeedTest, SoundPiledUpBeyondWhatATakeKeepsIsDroppedOldestFirst) {
   AudioFeed feed;
   feed.SetFormat(1000, 2);

@@ -696,5 +696,54 @@ TEST(RecorderTest, OldFinishedTakesLeaveTheCacheWhileRecoveredOnesAreOffered) {
   EXPECT_EQ(rig.folder.Files(), expected);
 }
 
+// A pause leaves out what the engine showed meanwhile, and the file runs on from where it began; a stop
+// while paused ends the take there.
+TEST(RecorderTest, APausedTakeRecordsNothingUntilItsResumeAndRunsOnWithoutAGap) {
+  struct Case {
+    const char* name;
+    bool resume;
+    int framesAfter;
+  };
+  for (const Case& c : {Case{"resumed", true, 30}, Case{"stopped while paused", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    RecorderRig rig;
+    EXPECT_FALSE(rig.recorder->PauseRecording()) << "idle";
+    ASSERT_TRUE(rig.Start().Succeeded());
+    const int begun = rig.number - 1;
+    rig.Step(30);
+    EXPECT_FALSE(rig.recorder->ResumeRecording()) << "not paused";
+    ASSERT_TRUE(rig.recorder->PauseRecording());
+    EXPECT_FALSE(rig.recorder->PauseRecording()) << "already paused";
+    EXPECT_EQ(rig.recorder->Status(), RecorderStatus::Paused);
+    rig.Step(45);
+    if (c.resume) {
+      ASSERT_TRUE(rig.recorder->ResumeRecording());
+      EXPECT_EQ(rig.recorder->Status(), RecorderStatus::Recording);
+      rig.Step(c.framesAfter);
+    }
+    EXPECT_TRUE(rig.Stop().Succeeded());
+    EXPECT_EQ(rig.recorder->Status(), RecorderStatus::Idle);
+    ASSERT_EQ(rig.completed.size(), 1u);
+    ASSERT_TRUE(rig.completed[0]);
+    const std::filesystem::path file = rig.completed[0]->Path();
+    const int frames = 30 + c.framesAfter;
+    const Mp4Facts facts = ProbeMp4(file);
+    ASSERT_TRUE(facts.video && facts.audio) << facts.error;
+    EXPECT_NEAR(facts.video->seconds, frames / 30.0, 1e-3);
+    EXPECT_GE(facts.audio->seconds, frames / 30.0 - 1e-3);
+    EXPECT_LT(facts.audio->seconds, frames / 30.0 + 1024.0 / 48'000.0);
+    std::vector<int> expected;
+    for (int k = 1; k <= 30; ++k) expected.push_back((begun + k) % 256);
+    for (int k = 1; k <= c.framesAfter; ++k) expected.push_back((begun + 30 + 45 + k) % 256);
+    EXPECT_EQ(DecodeFrameNumbers(file), expected);
+    // The tone runs on through the pause: the sound has no silent stretch where the pause was.
+    const std::vector<double> loudness = DecodeLoudness(file, 0.1);
+    ASSERT_FALSE(loudness.empty());
+    for (std::size_t w = 3; w + 1 < loudness.size(); ++w) EXPECT_GT(loudness[w], 0.1) << "window " << w;
+    EXPECT_EQ(rig.scene.Log().Count("[Recorder] Recording paused"), 1);
+    EXPECT_EQ(rig.scene.Log().Count("[Recorder] Recording resumed"), c.resume ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace Platform
