@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Platform {
 
@@ -53,9 +54,16 @@ double ArrivalTiming::WindowLeast(double now) {
   // nothing about what is missing.
   const double span = now - arrivals_[first_].seconds;
   if (span < 0.75 * WindowSeconds) return least_;
-  double least = arrivals_[first_].lateness;
-  for (std::size_t i = 1; i < count_; ++i) least = std::min(least, arrivals_[(first_ + i) % Capacity].lateness);
-  return least;
+  double older = std::numeric_limits<double>::infinity();
+  double newer = older;
+  for (std::size_t i = 0; i < count_; ++i) {
+    const Arrival& arrival = arrivals_[(first_ + i) % Capacity];
+    double& half = arrival.seconds < now - WindowSeconds / 2 ? older : newer;
+    half = std::min(half, arrival.lateness);
+  }
+  // Still falling: blocks a stall held back are still being caught up with, faster than real time.
+  if (older - newer > ToleranceSeconds * rate_) return least_;
+  return std::min(older, newer);
 }
 
 }  // namespace Platform

@@ -11,7 +11,9 @@ namespace Platform {
 // the system was busy. The least lateness over a short window is therefore the device latency plus
 // whatever sound went missing since the first block; once it has risen above the least lateness ever
 // seen by more than a tolerance, that much sound was lost and silence belongs in its place. A burst of
-// late blocks after a stall leaves the least lateness where it was, so a stall alone never pads.
+// late blocks after a stall leaves the least lateness where it was, and while the blocks a stall held
+// back still come faster than real time the lateness falls across the window, which is not judged until
+// it stops: so a stall alone never pads.
 // Used under the feed's lock; allocates nothing.
 class ArrivalTiming {
  public:

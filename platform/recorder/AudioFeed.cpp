@@ -5,11 +5,18 @@
 
 namespace Platform {
 
+namespace {
+
+constexpr std::size_t kSilenceFrames = 256;
+
+}  // namespace
+
 void AudioFeed::SetFormat(int sampleRate, int channels) {
   std::lock_guard lock(mutex_);
   sampleRate_ = std::max(1, sampleRate);
   channels_ = std::max(1, channels);
   ring_.assign(static_cast<std::size_t>(std::ceil(CapacitySeconds * sampleRate_)) * channels_, 0.0f);
+  silence_.assign(kSilenceFrames * static_cast<std::size_t>(channels_), 0.0f);
   Reset();
 }
 
@@ -76,6 +83,7 @@ std::int64_t AudioFeed::FilledFrames() const {
 void AudioFeed::Clear() {
   std::lock_guard lock(mutex_);
   Reset();
+  held_ = false;
 }
 
 void AudioFeed::Hold(bool held) {
@@ -115,17 +123,14 @@ void AudioFeed::Place(std::span<const float> samples) {
 }
 
 void AudioFeed::PutSilence(std::int64_t frames) {
-  static constexpr std::size_t kChunk = 256;
-  const float zeros[kChunk] = {};
-  const std::size_t chunkFrames = kChunk / static_cast<std::size_t>(channels_);
   const std::int64_t capacity = static_cast<std::int64_t>(ring_.size() / static_cast<std::size_t>(channels_));
   if (frames > capacity) {
     Skip(frames - capacity);
     frames = capacity;
   }
   while (frames > 0) {
-    const std::size_t now = std::min<std::size_t>(chunkFrames, static_cast<std::size_t>(frames));
-    Place(std::span<const float>(zeros, now * static_cast<std::size_t>(channels_)));
+    const std::size_t now = std::min<std::size_t>(kSilenceFrames, static_cast<std::size_t>(frames));
+    Place(std::span<const float>(silence_.data(), now * static_cast<std::size_t>(channels_)));
     frames -= static_cast<std::int64_t>(now);
   }
 }
@@ -147,7 +152,6 @@ void AudioFeed::Drop(std::size_t frames) {
 void AudioFeed::Reset() {
   head_ = count_ = 0;
   read_ = write_ = filled_ = 0;
-  held_ = false;
   timing_.Reset(sampleRate_);
 }
 

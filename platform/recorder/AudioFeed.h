@@ -23,7 +23,7 @@ class AudioFeed {
  public:
   static constexpr double CapacitySeconds = 4.0;
 
-  // Forgets what is held.
+  // Forgets the sound it has. A hold stays: an input restarted under a paused take is still kept out.
   void SetFormat(int sampleRate, int channels);
   int SampleRate() const;
   int Channels() const;
@@ -60,6 +60,8 @@ class AudioFeed {
   int sampleRate_ = 48'000;
   int channels_ = 1;
   std::vector<float> ring_;
+  // Zeros in whole frames: the silence PutSilence places.
+  std::vector<float> silence_;
   std::size_t head_ = 0;    // first sample held: the one at the read position
   std::size_t count_ = 0;   // samples held
   std::int64_t read_ = 0;   // frames of the timeline the take has read

@@ -39,11 +39,16 @@ std::string Size(int width, int height) {
 }
 
 // On the worker, so never while a take of this recorder runs; a take of another recorder owns only its
-// fragment and the file it is finishing, which are not finished takes.
-void RemoveOldTakes(const std::filesystem::path& folder) {
-  const std::size_t removed =
-      CacheCleaner(&RecordingCache::IsFinishedTake, Recorder::CachedTakesMaxAge, Recorder::CachedTakesKept)
-          .Clean(folder);
+// fragment and the file it is finishing, which are not finished takes. The take just finished (empty at
+// the recovery) is the user's to review: it stays, and counts among those kept, even when the clock has
+// gone back since the others were written.
+void RemoveOldTakes(const std::filesystem::path& folder, const std::filesystem::path& finished) {
+  const std::string kept = finished.filename().string();
+  const std::size_t others = kept.empty() ? Recorder::CachedTakesKept : Recorder::CachedTakesKept - 1;
+  const auto accepts = [&kept](const std::string& name) {
+    return name != kept && RecordingCache::IsFinishedTake(name);
+  };
+  const std::size_t removed = CacheCleaner(accepts, Recorder::CachedTakesMaxAge, others).Clean(folder);
   if (removed > 0)
     Engine::Log::Info("[Recorder] Removed " + std::to_string(removed) + " old recordings from the cache");
 }
@@ -77,6 +82,8 @@ Recorder::~Recorder() {
     take_->capture->Finish(Engine::Time::UnscaledSinceStartAsDouble(), true);
     if (AudioManager* manager = take_->startedAudio.Get()) manager->Stop();
   }
+  // The feed is the audio manager's and may outlive this recorder: a paused take must not leave it held.
+  if (take_ && take_->feed) take_->feed->Hold(false);
 }
 
 void Recorder::SetCustomResolution(int width, int height) {
@@ -235,7 +242,8 @@ Engine::AsyncOp<> Recorder::StartRecording() {
   const auto run = [session = take->session, folder = cacheDirectory_] {
     session->Run();
     // A take cut off by the recorder going leaves no file, and no time to lose at the exit.
-    if (!session->Result().file.empty()) RemoveOldTakes(folder);
+    const std::filesystem::path file = session->Result().file;
+    if (!file.empty()) RemoveOldTakes(folder, file);
   };
   if (!worker_.Post(run)) {
     stopAudio();
@@ -355,7 +363,7 @@ Engine::AsyncOp<> Recorder::RecoverTakes() {
   const bool posted = worker_.Post([folder = cacheDirectory_, found, op] {
     try {
       *found = TakeRecovery::Run(folder);
-      RemoveOldTakes(folder);
+      RemoveOldTakes(folder, {});
       op.Complete();
     } catch (...) {
       op.Fail(std::current_exception());

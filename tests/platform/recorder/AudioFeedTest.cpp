@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -84,6 +85,24 @@ TEST(AudioFeedTest, PushingBeyondTheCapacityKeepsTheNewestSound) {
   EXPECT_EQ(feed.Available(), 0u);
 }
 
+// The silence for lost sound is placed in whole frames of any width, however many channels a frame has.
+TEST(AudioFeedTest, LostSoundBecomesSilenceWhateverTheChannelCount) {
+  constexpr int kRate = 1000;
+  constexpr int kBlock = 10;  // 10 ms
+  for (const int channels : {1, 6, 300}) {
+    SCOPED_TRACE(channels);
+    AudioFeed feed;
+    feed.SetFormat(kRate, channels);
+    const std::vector<float> block(static_cast<std::size_t>(kBlock * channels), 0.5f);
+    for (int b = 0; b < 200; ++b) {
+      if (b >= 80 && b < 110) continue;  // 0.3 s lost
+      feed.PushAt(block, 100.0 + (b + 1) * 0.01);
+    }
+    EXPECT_EQ(feed.FilledFrames(), 300);
+    EXPECT_EQ(feed.Available(), static_cast<std::size_t>(200 * kBlock));
+  }
+}
+
 // A microphone's blocks as they reach the feed: each arrives after its last sample was captured, by
 // the device's latency plus the system's delay; a stall holds blocks back and then delivers them at
 // once; lost blocks never come. Samples carry their true place in the timeline (plus one, so 0 is
@@ -95,6 +114,9 @@ struct DeviceRun {
   double jitterSeconds;  // extra delay of each block, uniformly up to this
   int stallFirst, stallBlocks;  // held back, then delivered together
   int lostFirst, lostBlocks;
+  // Else the held blocks come in order once the stall ends, this many times faster than real time,
+  // until the device has caught up (a capture thread still short of time).
+  double catchUp = 0.0;
 };
 
 void PrintTo(const DeviceRun& run, std::ostream* out) {
@@ -122,6 +144,12 @@ TEST_P(AudioFeedDeviceTest, SoundKeepsItsPlaceInTheTimelineWhateverTheDeviceDoes
   };
   for (int b = 0; b < kBlocks; ++b) {
     if (b >= run.lostFirst && b < run.lostFirst + run.lostBlocks) continue;
+    if (run.catchUp > 0.0 && b >= run.stallFirst) {
+      const double caughtUp = endOf(run.stallFirst + run.stallBlocks) + kLatency +
+                              static_cast<double>((b - run.stallFirst) * kBlock) / (run.catchUp * kRate);
+      push(b, std::max(endOf(b) + kLatency + jitter(random), caughtUp));
+      continue;
+    }
     const bool stalled = b >= run.stallFirst && b < run.stallFirst + run.stallBlocks;
     if (stalled) continue;
     if (b == run.stallFirst + run.stallBlocks && run.stallBlocks > 0) {
@@ -160,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceRun{"stall", 0.005, 50, 25, kNever, 0},
                     DeviceRun{"loss", 0.0, 0, 0, 60, 10},
                     DeviceRun{"lossWithJitter", 0.015, 0, 0, 60, 10},
-                    DeviceRun{"stallThenLoss", 0.010, 30, 15, 90, 6}),
+                    DeviceRun{"stallThenLoss", 0.010, 30, 15, 90, 6},
+                    DeviceRun{"stallCaughtUpSlowly", 0.005, 50, 25, kNever, 0, 2.0},
+                    DeviceRun{"stallCaughtUpSlowlyThenLoss", 0.005, 30, 25, 110, 6, 1.5}),
     [](const testing::TestParamInfo<DeviceRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "platform/recorder/FileLock.h"
 #include "platform/recorder/Mp4FragmentWriter.h"
@@ -715,7 +716,10 @@ TEST(RecorderTest, APausedTakeRecordsNothingUntilItsResumeAndRunsOnWithoutAGap) 
     ASSERT_TRUE(rig.recorder->PauseRecording());
     EXPECT_FALSE(rig.recorder->PauseRecording()) << "already paused";
     EXPECT_EQ(rig.recorder->Status(), RecorderStatus::Paused);
+    const std::size_t inHand = rig.audio->Feed()->Available();
     rig.Step(45);
+    // The tone of the pause is not the take's: the feed took none of it.
+    EXPECT_LE(rig.audio->Feed()->Available(), inHand);
     if (c.resume) {
       ASSERT_TRUE(rig.recorder->ResumeRecording());
       EXPECT_EQ(rig.recorder->Status(), RecorderStatus::Recording);
@@ -743,6 +747,49 @@ TEST(RecorderTest, APausedTakeRecordsNothingUntilItsResumeAndRunsOnWithoutAGap) 
     EXPECT_EQ(rig.scene.Log().Count("[Recorder] Recording paused"), 1);
     EXPECT_EQ(rig.scene.Log().Count("[Recorder] Recording resumed"), c.resume ? 1 : 0);
   }
+}
+
+// The feed is held for the paused take alone: an input its owner restarts meanwhile stays kept out, and a
+// recorder that goes while paused lets the input's sound in again.
+TEST(RecorderTest, TheSoundFeedIsHeldForAPausedTakeOnly) {
+  RecorderRig rig;
+  ASSERT_TRUE(rig.Start().Succeeded());
+  rig.Step(30);
+  ASSERT_TRUE(rig.recorder->PauseRecording());
+  ASSERT_TRUE(rig.audio->StartRunning());
+  rig.Step(45);
+  EXPECT_EQ(rig.audio->Feed()->Available(), 0u);
+
+  Engine::DestroyImmediate(*rig.recorder);
+  rig.recorder = nullptr;
+  ASSERT_TRUE(rig.audio->StartRunning());
+  rig.scene.Step();
+  EXPECT_GT(rig.audio->Feed()->Available(), 0u);
+}
+
+// The clock went back since the takes in the cache were written: they look newer than the one just
+// finished, which is the user's to review and must stay; the oldest of the others goes in its place.
+TEST(RecorderTest, ATakeJustFinishedStaysWhenTheCachedOnesLookNewer) {
+  RecorderRig rig;
+  const std::filesystem::path cache = rig.folder.Path();
+  std::filesystem::create_directories(cache);
+  std::vector<std::string> cached;
+  for (int minutes = 1; minutes <= static_cast<int>(Recorder::CachedTakesKept); ++minutes) {
+    cached.push_back(fmt::format("Solvey_20300101_0000{:02}.mp4", minutes));
+    WriteBytes(cache / cached.back(), "a take");
+    std::filesystem::last_write_time(
+        cache / cached.back(), std::filesystem::file_time_type::clock::now() + std::chrono::minutes(minutes));
+  }
+  ASSERT_TRUE(rig.Settle(rig.recorder->RecoverTakes()));
+
+  const std::filesystem::path take = rig.Record(3);
+  ASSERT_FALSE(take.empty());
+  ASSERT_TRUE(rig.Settle(
+      [&] { return rig.scene.Log().Count("[Recorder] Removed 1 old recordings from the cache") == 1; }));
+  std::vector<std::string> expected(cached.begin() + 1, cached.end());
+  expected.push_back(take.filename().string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rig.folder.Files(), expected);
 }
 
 }  // namespace
