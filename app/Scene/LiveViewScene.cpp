@@ -58,7 +58,11 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   recorder.SetWaitForEncoder(pacing == Platform::CameraPacing::Stepped);
   managers.AddComponent<Common::ApplicationManager>();
   auto& recording = managers.AddComponent<Common::RecordingManager>();
-  recording.SetMediaPlayer(&scene.CreateObject("Video Player").AddComponent<Platform::MediaPlayer>());
+  auto& player = scene.CreateObject("Video Player").AddComponent<Platform::MediaPlayer>();
+  // Stepped runs play frame-exact and silent, as they record.
+  player.SetWaitForDecoder(pacing == Platform::CameraPacing::Stepped);
+  player.SetAudioOutputEnabled(pacing != Platform::CameraPacing::Stepped);
+  recording.SetMediaPlayer(&player);
   managers.AddComponent<Common::RecoveredTakeSaver>();
   managers.AddComponent<::Common::Scripts::UI::DeviceOrientationManager>();
   managers.AddComponent<Common::DeviceShakeDetector>();

@@ -94,6 +94,8 @@ class RecordingRig {
     debugPanel.SetSlidersRoot(&scene.Create("Sliders", &debug).AddComponent<Engine::RectTransform>());
 
     player = &scene.Create("Video Player").AddComponent<Platform::MediaPlayer>();
+    player->SetWaitForDecoder(true);
+    player->SetAudioOutputEnabled(false);
 
     // Put together inactive: the manager looks for its collaborators when it is first active.
     recordingObject = &scene.Create("Recording Manager");
