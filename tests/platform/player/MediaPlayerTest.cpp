@@ -464,7 +464,7 @@ TEST(MediaPlayerTest, SubtitlesThatCannotBeReadAreRefusedAndTheVideoPlaysWithout
   PlayerRig rig;
   const AssetRoot assets(rig.folder.Path() / "assets");
   WriteBytes(Engine::Resources::Root() / "Good.srt", "1\n00:00:00,000 --> 00:00:05,000\nshown\n");
-  WriteBytes(Engine::Resources::Root() / "Garbage.srt", std::string("\x01\x02 not subtitles", 18));
+  WriteBytes(Engine::Resources::Root() / "Garbage.srt", std::string("\x01\x02 not subtitles"));
   EXPECT_FALSE(rig.player->EnableSubtitles("Good.srt")) << "no media is open";
   ASSERT_TRUE(rig.player->OpenMedia(rig.Take().string(), true));
   ASSERT_TRUE(rig.player->EnableSubtitles("Good.srt"));
