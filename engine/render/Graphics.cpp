@@ -18,6 +18,8 @@ namespace Engine {
 
 namespace {
 
+ColorSpace activeColorSpace = ColorSpace::Gamma;
+
 // The checks both kinds of draw share; the target is active and created afterwards.
 bool Begin(const Texture* source, RenderTexture* target, bool needsSource, const char* what) {
   if (target == nullptr) {
@@ -104,6 +106,14 @@ void Graphics::Blit(const Texture* source, RenderTexture* target, const Material
                            fault.what()));
   }
   target->Changed();
+}
+
+ColorSpace Graphics::ActiveColorSpace() {
+  return activeColorSpace;
+}
+
+void Graphics::SetActiveColorSpace(ColorSpace space) {
+  activeColorSpace = space;
 }
 
 }  // namespace Engine

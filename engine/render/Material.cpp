@@ -19,6 +19,9 @@ T Read(const PropertyBlock& own, const Shader* shader, Find find, T fallback) {
 
 Material::Material(Shader* shader) : shader_(shader) {}
 
+Material::Material(const Material& source)
+    : Object(), shader_(source.shader_), properties_(source.properties_) {}
+
 int Material::PassCount() const {
   return shader_ != nullptr ? shader_->PassCount() : 0;
 }

@@ -18,6 +18,8 @@ class Material : public Object {
  public:
   // The shader may be null (Shader::Find of a missing name); such a material draws nothing.
   explicit Material(Shader* shader);
+  // A new material with the source's shader and values; later changes to either stay with it.
+  Material(const Material& source);
 
   Shader* GetShader() const { return shader_; }
   void SetShader(Shader* shader) { shader_ = shader; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/render/ReferenceKernels.h"
@@ -73,6 +74,17 @@ Color Decode(const std::uint8_t* pixel, TextureFormat format) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format) : format_(format) {
   Allocate(width, height, format);
+}
+
+const Texture2D* Texture2D::WhiteTexture() {
+  static const std::unique_ptr<Texture2D> white = [] {
+    auto texture = std::make_unique<Texture2D>(4, 4);
+    texture->Fill(Color::White);
+    texture->Apply();
+    texture->SetName("White");
+    return texture;
+  }();
+  return white.get();
 }
 
 void Texture2D::Allocate(int width, int height, TextureFormat format) {

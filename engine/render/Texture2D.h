@@ -18,6 +18,10 @@ class Texture2D : public Texture {
  public:
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
+  // A small opaque white picture shared by the whole process, for what draws a plain colour where
+  // a texture is expected.
+  static const Texture2D* WhiteTexture();
+
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   TextureFormat Format() const { return format_; }

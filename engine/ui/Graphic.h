@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Material.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
@@ -28,6 +30,10 @@ class Graphic : public UIBehaviour {
   }
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+  // What the graphic draws its texture through; none (the default) draws it as it is. Held weakly:
+  // whoever made the material keeps it, and a deleted one reads as none.
+  Material* GetMaterial() const { return material_.Get(); }
+  void SetMaterial(Material* material) { material_ = material; }
 
   // The nearest enabled canvas on the element or above it.
   Canvas* GetCanvas() const;
@@ -54,6 +60,7 @@ class Graphic : public UIBehaviour {
  private:
   Engine::Color color_{1.0f, 1.0f, 1.0f, 1.0f};
   Engine::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
+  Ref<Material> material_;
   bool raycastTarget_ = true;
   bool verticesDirty_ = true;
 };

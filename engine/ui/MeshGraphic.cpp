@@ -4,13 +4,31 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/PaintContext.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
 void MeshGraphic::Paint(PaintContext& context) {
-  context.DrawMesh(mesh_, MainTexture());
+  context.DrawMesh(mesh_, TextureToDraw());
+}
+
+const Texture* MeshGraphic::TextureToDraw() {
+  const Texture* texture = MainTexture();
+  const Material* material = GetMaterial();
+  if (!texture || !material || !material->GetShader()) return texture;
+  // A picture without area draws nothing either way.
+  if (texture->Width() <= 0 || texture->Height() <= 0) return texture;
+  if (!materialOutput_ || materialOutput_->Width() != texture->Width() ||
+      materialOutput_->Height() != texture->Height()) {
+    materialOutput_ = std::make_unique<RenderTexture>(texture->Width(), texture->Height());
+  }
+  // A draw makes its target the active one; whoever set another expects to find it after the paint.
+  RenderTexture* active = RenderTexture::Active();
+  Graphics::Blit(texture, materialOutput_.get(), material, 0);
+  RenderTexture::SetActive(active);
+  return materialOutput_.get();
 }
 
 void MeshGraphic::OnPopulateMesh(UiMesh& mesh) {

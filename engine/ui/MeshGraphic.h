@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiMesh.h"
@@ -8,7 +11,9 @@ namespace Engine {
 
 // A graphic that draws triangles it builds itself, in its own coordinates. The mesh is built again
 // only after SetVerticesDirty (a colour or size change does that). Vertex colours are final: the
-// default mesh carries the graphic's colour; painting adds only the canvas-group alpha.
+// default mesh carries the graphic's colour; painting adds only the canvas-group alpha. With a material
+// that has a shader, the main texture is first drawn through the shader's pass 0 into a texture of
+// the same size that the graphic keeps, and the mesh is drawn with that.
 class MeshGraphic : public Graphic {
  public:
   // The mesh as last built.
@@ -25,7 +30,10 @@ class MeshGraphic : public Graphic {
   void OnRebuild() override;
 
  private:
+  const Texture* TextureToDraw();
+
   UiMesh mesh_;
+  std::unique_ptr<RenderTexture> materialOutput_;
 };
 
 }  // namespace Engine

@@ -114,6 +114,10 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
       ->type_name("SECONDS")
       ->check(CLI::Range(1, 600));
   app.add_flag("--no-audio", options.noAudio, "Record without sound, as with the microphone switched off");
+  app.add_option("--play", options.play,
+                 "Play this video file full screen instead of the app (its subtitles too, when the asset "
+                 "folder has a file named after it and the language)")
+      ->type_name("FILE");
 
   std::vector<const char*> argv{"solvey"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());

@@ -30,6 +30,8 @@ struct LaunchOptions {
   int recordDemoSeconds = 0;
   // The take records no sound, as with the microphone option off.
   bool noAudio = false;
+  // A video file played full screen instead of the app; empty: none.
+  std::string play;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.

@@ -7,6 +7,7 @@
 
 #include "app/Scene/EffectDemo.h"
 #include "app/Scene/LiveViewScene.h"
+#include "app/Scene/PlayScene.h"
 #include "app/Scene/RecordDemo.h"
 #include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/media/MediaAsset.h"
+#include "platform/player/PlayerShaders.h"
 #include "platform/recorder/Recorder.h"
 #include "platform/window/CommandLine.h"
 #include "platform/window/DemoScene.h"
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   }
   const Platform::LaunchOptions& options = parsed.options;
   options.ApplyToEngine();
+  Platform::PlayerShaders::Register();
   Engine::Application::SetTargetFrameRate(30);
 
   const std::unique_ptr<Platform::WindowBackend> window = OpenWindow(options);
@@ -102,9 +105,13 @@ int main(int argc, char** argv) {
   Engine::Scene scene;
   std::unique_ptr<Platform::DemoScene> demo;
   std::optional<Vantori::Scene::LiveViewScene> liveView;
+  std::optional<Vantori::Scene::PlayScene> play;
   int exitCode = 0;
   if (options.demo) {
     demo = std::make_unique<Platform::DemoScene>(scene);
+  } else if (!options.play.empty()) {
+    play.emplace(scene, options.play, options.headless);
+    if (!play->Opened()) return 1;
   } else {
     const auto pacing = options.headless ? Platform::CameraPacing::Stepped : Platform::CameraPacing::Live;
     const auto audio = options.headless ? Platform::AudioInput::Tone : Platform::AudioInput::Microphone;

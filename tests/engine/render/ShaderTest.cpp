@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -134,6 +135,31 @@ TEST(Material, PropertiesFallBackToTheShaderDefaultsAndReadAcrossNumberKinds) {
   Material bare(nullptr);
   EXPECT_EQ(bare.PassCount(), 0);
   EXPECT_FALSE(bare.HasProperty("_Gain"));
+}
+
+// A copy starts with the source's shader and values and then goes its own way: what is set on one
+// never reaches the other, and deleting one leaves the other whole.
+TEST(Material, ACopyKeepsTheShaderAndValuesButNotLaterChanges) {
+  Texture2D texture(1, 1);
+  auto source = std::make_unique<Material>(TestShader());
+  source->SetFloat("_Gain", 0.5f);
+  source->SetTexture("_Other", &texture);
+  Material copy(*source);
+  EXPECT_NE(copy.Handle(), source->Handle());
+  EXPECT_EQ(copy.GetShader(), TestShader());
+  EXPECT_FLOAT_EQ(copy.GetFloat("_Gain"), 0.5f);
+  EXPECT_EQ(copy.GetTexture("_Other"), &texture);
+
+  copy.SetFloat("_Gain", 4.0f);
+  copy.SetInt("_Level", 7);
+  source->SetTexture("_Other", nullptr);
+  EXPECT_FLOAT_EQ(source->GetFloat("_Gain"), 0.5f);
+  EXPECT_FALSE(source->HasProperty("_Level"));
+  EXPECT_EQ(copy.GetTexture("_Other"), &texture);
+  const Engine::Ref<Material> sourceRef(source.get());
+  source.reset();
+  EXPECT_EQ(sourceRef.Get(), nullptr);
+  EXPECT_FLOAT_EQ(copy.GetFloat("_Gain"), 4.0f);
 }
 
 TEST(Shader, FindingAnUnknownNameGivesNullWithOneWarningNamingIt) {

@@ -101,6 +101,14 @@ TEST(Texture2D, SizesBeyondTheLimitAreClampedWithAWarning) {
   EXPECT_EQ(scene.Log().Lines(Engine::LogLevel::Warning).size(), 1u);
 }
 
+TEST(Texture2D, TheWhiteTextureIsOneSharedOpaqueWhitePicture) {
+  const Texture2D* white = Texture2D::WhiteTexture();
+  ASSERT_NE(white, nullptr);
+  EXPECT_EQ(Texture2D::WhiteTexture(), white);
+  ASSERT_GT(white->Width() * white->Height(), 0);
+  for (const std::uint8_t byte : white->Rgba()) EXPECT_EQ(byte, 255);
+}
+
 TEST(RenderTexture, MemoryExistsFromCreateToReleaseAndReadsTransparentOtherwise) {
   Testing::TestScene scene;
   RenderTexture target(5, 4, RenderTextureFormat::ARGBFloat);

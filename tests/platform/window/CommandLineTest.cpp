@@ -33,7 +33,7 @@ bool Same(const LaunchOptions& a, const LaunchOptions& b) {
          a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
          a.width == b.width && a.height == b.height && a.orientation == b.orientation &&
          a.camera == b.camera && a.demo == b.demo && a.effectDemo == b.effectDemo &&
-         a.recordDemoSeconds == b.recordDemoSeconds && a.noAudio == b.noAudio;
+         a.recordDemoSeconds == b.recordDemoSeconds && a.noAudio == b.noAudio && a.play == b.play;
 }
 
 const std::vector<ParseCase> kCases = {
@@ -62,6 +62,8 @@ const std::vector<ParseCase> kCases = {
     {"effect demo", {"--effect-demo"}, [](LaunchOptions& o) { o.effectDemo = true; }},
     {"record demo", {"--record-demo", "3"}, [](LaunchOptions& o) { o.recordDemoSeconds = 3; }},
     {"record demo of no length", {"--record-demo", "0"}, nullptr},
+    {"play", {"--play", "/videos/take.mp4"}, [](LaunchOptions& o) { o.play = "/videos/take.mp4"; }},
+    {"play without a file", {"--play"}, nullptr},
     {"record demo without sound",
      {"--record-demo", "2", "--no-audio"},
      [](LaunchOptions& o) {
