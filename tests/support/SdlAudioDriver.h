@@ -9,7 +9,7 @@
 namespace Testing {
 
 // SDL reads its audio driver from the environment when its audio starts: set for one test, then put
-// back.
+// back (with the disk driver's input file, which a test may set beside it).
 class SdlAudioDriver {
  public:
   explicit SdlAudioDriver(const char* driver) {
@@ -22,6 +22,7 @@ class SdlAudioDriver {
     } else {
       ::unsetenv("SDL_AUDIODRIVER");
     }
+    ::unsetenv("SDL_DISKAUDIOFILEIN");
   }
   SdlAudioDriver(const SdlAudioDriver&) = delete;
   SdlAudioDriver& operator=(const SdlAudioDriver&) = delete;

@@ -14,33 +14,13 @@
 #include "platform/recorder/AudioManager.h"
 #include "tests/platform/recorder/FragmentFixture.h"
 #include "tests/platform/recorder/RecorderRig.h"
+#include "tests/support/SdlAudioDriver.h"
 #include "tests/support/TestScene.h"
 
 namespace Platform {
 namespace {
 
-// SDL reads its audio driver from the environment when its audio starts: set for one test, then put
-// back.
-class SdlAudioDriver {
- public:
-  explicit SdlAudioDriver(const char* driver) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old;
-    ::setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~SdlAudioDriver() {
-    if (old_) {
-      ::setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
-    } else {
-      ::unsetenv("SDL_AUDIODRIVER");
-    }
-    ::unsetenv("SDL_DISKAUDIOFILEIN");
-  }
-  // Another part of the process already runs SDL's audio: its driver is fixed for this run.
-  static bool Taken() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
-
- private:
-  std::optional<std::string> old_;
-};
+using Testing::SdlAudioDriver;
 
 TEST(AudioManagerTest, TheToneFillsExactlyTheEngineTimeThatPassed) {
   Testing::TestScene scene;
