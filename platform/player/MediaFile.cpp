@@ -23,9 +23,10 @@ constexpr double kDefaultFrameRate = 30.0;
 // Frame threads of the decoder: a seek decodes up to a key-frame interval of frames before it can show
 // one, and four threads halve that wait at 1080p against one (PlayerBench).
 constexpr int kDecoderThreads = 4;
-// Picture packets in a row that fail to decode before the file counts as broken: two key-frame
-// intervals of a recorded take, so one damaged stretch is skipped.
-constexpr int kBadPacketLimit = 60;
+// Picture packets in a row that give no picture before the file counts as broken: two key-frame
+// intervals of a recorded take, so one damaged stretch is skipped (a decoder holds back only a few, one
+// per thread).
+constexpr int kPacketsWithoutPictureLimit = 60;
 
 // An error of the system (no memory, no permission, an I/O error) rather than of the file's content.
 bool IsSystemError(int code) {
@@ -122,7 +123,7 @@ struct MediaFile::State {
   bool draining = false;  // the demuxer has ended; the decoders give out what they hold
   bool videoDone = false;
   bool audioDone = false;
-  int badPackets = 0;
+  int packetsWithoutPicture = 0;
   Code failure = Code::None;
   std::string failureReason;
 
@@ -150,7 +151,7 @@ struct MediaFile::State {
     if (failure != Code::None) return Step::Failed;
     for (;;) {
       if (Receive(video.get(), videoFrame.get(), &videoDone)) {
-        badPackets = 0;
+        packetsWithoutPicture = 0;
         return Step::Video;
       }
       if (Receive(audio.get(), audioFrame.get(), &audioDone)) return Step::Audio;
@@ -170,8 +171,12 @@ struct MediaFile::State {
       // What a file holds of a packet cut off at its end is not decoded; the next read tells why.
       const bool whole = (packet->flags & AV_PKT_FLAG_CORRUPT) == 0;
       if (whole && packet->stream_index == videoStream) {
-        // A damaged packet is skipped; the file breaks only when the pictures stop decoding.
-        if (avcodec_send_packet(video.get(), packet.get()) < 0 && ++badPackets > kBadPacketLimit) {
+        // A damaged packet is skipped; the file breaks only when the pictures stop coming. Whether the
+        // decoder refuses a packet or takes it and gives nothing back (as its threads do with broken
+        // pictures), a run this long without a picture would otherwise read the rest of the file in
+        // one step, while a close waits for it.
+        avcodec_send_packet(video.get(), packet.get());
+        if (++packetsWithoutPicture > kPacketsWithoutPictureLimit) {
           av_packet_unref(packet.get());
           return Fail(Code::DecodeError, "its pictures stopped decoding");
         }
@@ -188,7 +193,7 @@ struct MediaFile::State {
     draining = false;
     videoDone = false;
     audioDone = false;
-    badPackets = 0;
+    packetsWithoutPicture = 0;
     // A file cut short still plays up to its cut from wherever it is sought.
     failure = Code::None;
     failureReason.clear();

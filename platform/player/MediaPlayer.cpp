@@ -303,7 +303,12 @@ void MediaPlayer::Show(const VideoFrame& frame) {
 
 void MediaPlayer::StartClock(double now, double position) {
   clock_.Start(now, position);
-  if (startPending_) Queue(MediaPlayerEventType::Started);
+  if (startPending_) {
+    Queue(MediaPlayerEventType::Started);
+    // Listeners clear their subtitle at a start; the text already due is told again after it, or a
+    // cue that began before the start would stay blank until the next change.
+    if (!subtitleText_.empty()) Queue(MediaPlayerEventType::SubtitleChange);
+  }
   startPending_ = false;
 }
 

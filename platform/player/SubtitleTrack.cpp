@@ -34,7 +34,8 @@ struct FileCloser {
 
 // The whole file, or the reason it cannot be had.
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& reason) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a pipe with no writer waits for one forever; it is refused below.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     reason = "cannot be read: " + ErrorText(errno);
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -383,6 +384,9 @@ TEST_F(SubtitleTrackFileTest, RefusesWhatCannotBeReadWithTheReason) {
   const fs::path large = folder_ / "large.srt";
   std::ofstream(large, std::ios::binary) << kTwoCues;
   fs::resize_file(large, (8u << 20) + 1);
+  // A pipe nobody writes to: opening it must not wait for a writer.
+  const fs::path pipe = folder_ / "pipe.srt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const struct {
     fs::path path;
     std::string reason;
@@ -390,6 +394,7 @@ TEST_F(SubtitleTrackFileTest, RefusesWhatCannotBeReadWithTheReason) {
       {folder_ / "missing.srt", "cannot be read: No such file or directory"},
       {folder_, "is not a file"},
       {large, "is too large for a subtitle file (8388609 bytes)"},
+      {pipe, "is not a file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());

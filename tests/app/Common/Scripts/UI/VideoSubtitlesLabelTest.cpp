@@ -294,5 +294,33 @@ TEST_F(VideoSubtitlesLabelTest, FollowsThePlayersSubtitles) {
   EXPECT_EQ(shown, expected);
 }
 
+// A cue due from the very start is shown once playback starts, however the start comes about: the
+// start clears the label, so the text due must reach it after that.
+TEST_F(VideoSubtitlesLabelTest, ACueDueAtTheStartIsShownOncePlaying) {
+  Platform::TestFolder folder("subtitle-label-start");
+  const std::filesystem::path video = Platform::WriteNumberedTake(folder.Path(), "Clip", 30);
+  ASSERT_FALSE(video.empty());
+  std::ofstream(folder.Path() / "Clip_en.srt") << "1\n00:00:00,000 --> 00:00:00,900\nFirst words\n";
+  Engine::Resources::SetRoot(folder.Path());
+  label_->SetPlayer(player_);
+  struct Case {
+    const char* how;
+    bool autoPlay;
+    bool showFirstFrameBeforePlay;
+  };
+  for (const Case c : {Case{"opened playing", true, false}, Case{"played after the first frame", false, true},
+                       Case{"played before the first frame", false, false}}) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(player_->OpenMedia(video.string(), c.autoPlay));
+    ASSERT_TRUE(player_->EnableSubtitles("Clip_en.srt"));
+    if (c.showFirstFrameBeforePlay) scene_.Step();
+    player_->Play();
+    scene_.Step(3);
+    EXPECT_TRUE(player_->IsPlaying());
+    EXPECT_EQ(text_->GetText(), "First words");
+    EXPECT_TRUE(background_->Enabled());
+  }
+}
+
 }  // namespace
 }  // namespace Vantori::Common::UI
