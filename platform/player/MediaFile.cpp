@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include "platform/ffmpeg/AvErrorText.h"
+#include "platform/ffmpeg/AvLogLevel.h"
 #include "platform/ffmpeg/AvPointers.h"
 #include "platform/player/DisplayOrientation.h"
 
@@ -266,8 +267,7 @@ MediaFile::Opened MediaFile::Open(const std::filesystem::path& path, bool withAu
   if (error || size == 0) return fail(Code::NotAMediaFile, "the file is empty");
   if (IsCutIsoMediaFile(path, size)) return fail(Code::Truncated, "the file is cut short");
 
-  // Below its errors FFmpeg only chatters beside the player's own log lines.
-  if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
+  Av::KeepOnlyErrors();
   auto state = std::make_unique<State>();
   if (!state->packet || !state->videoFrame || !state->audioFrame)
     return fail(Code::DecodeError, "out of memory");

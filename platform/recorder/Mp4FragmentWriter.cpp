@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ffmpeg/AvErrorText.h"
+#include "platform/ffmpeg/AvLogLevel.h"
 #include "platform/ffmpeg/AvPointers.h"
 
 extern "C" {
@@ -220,6 +221,7 @@ Mp4FragmentWriter::~Mp4FragmentWriter() = default;
 
 std::unique_ptr<TakeWriter> Mp4FragmentWriter::Open(const TakeSettings& settings,
                                                     const std::filesystem::path& file, std::string* error) {
+  Av::KeepOnlyErrors();
   auto state = std::make_unique<State>();
   state->settings = settings;
   if (!state->picture || !state->sound || !state->packet) {

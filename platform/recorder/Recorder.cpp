@@ -1,9 +1,5 @@
 #include "platform/recorder/Recorder.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -13,6 +9,7 @@ extern "C" {
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "platform/ffmpeg/AvLogLevel.h"
 #include "platform/media/CacheCleaner.h"
 #include "platform/recorder/Mp4FragmentWriter.h"
 #include "platform/recorder/TakeCapture.h"
@@ -71,8 +68,7 @@ Recorder::Recorder()
     : cacheDirectory_(RecordingCache::DefaultFolder()),
       freeSpace_(&RecordingCache::FreeBytes),
       makeWriter_(&Mp4FragmentWriter::Open) {
-  // The encoders and the muxer print statistics for every take; only their faults belong in the log.
-  if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
+  Av::KeepOnlyErrors();
 }
 
 // A take still running stays a fragment for the next recorder to recover: finishing it here would hold

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/ffmpeg/AvErrorText.h"
+#include "platform/ffmpeg/AvLogLevel.h"
 #include "platform/ffmpeg/AvPointers.h"
 #include "platform/recorder/RecordingCache.h"
 
@@ -165,6 +166,7 @@ TakeFinisher::Result TakeFinisher::Finish(const std::filesystem::path& fragment)
 }
 
 TakeFinisher::Result TakeFinisher::Finish(const std::filesystem::path& fragment, const std::string& name) {
+  Av::KeepOnlyErrors();
   Result result;
   const std::filesystem::path finishing = RecordingCache::FinishingFile(fragment);
   Remove(finishing);  // left by a finish that a crash interrupted
