@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Preferences.h"
+#include "platform/permissions/PermissionStore.h"
+#include "platform/permissions/Permissions.h"
+#include "tests/support/TestScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::PermissionAnswer;
+using Platform::Permissions;
+
+const std::string kCamera = "android.permission.CAMERA";
+const std::string kMicrophone = "android.permission.RECORD_AUDIO";
+
+// Asking the user, with the remembered answers in a folder of the test's own.
+class PermissionsTest : public ::testing::Test {
+ protected:
+  PermissionsTest() {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
+    folder_ = fs::temp_directory_path() / ("solvey-permissions-" + std::to_string(::getpid()) + "-" + test);
+    fs::remove_all(folder_);
+    Engine::Preferences::SetDirectory(folder_);
+    Permissions::Reset();
+    Permissions::SetAskUser(true);
+  }
+  ~PermissionsTest() override {
+    Permissions::Reset();
+    Engine::Preferences::SetDirectory({});
+    fs::remove_all(folder_);
+  }
+
+  Platform::PermissionCallbacks Record() {
+    return {[this](const std::string& name) { answers_.push_back("granted " + name); },
+            [this](const std::string& name) { answers_.push_back("denied " + name); },
+            [this](const std::string& name) { answers_.push_back("deniedAndDontAskAgain " + name); }};
+  }
+
+  void WriteStoredFile(const std::string& text) {
+    fs::create_directories(folder_);
+    std::ofstream(Platform::PermissionStore::FilePath()) << text;
+  }
+
+  int Warnings(const std::string& part) {
+    int count = 0;
+    for (const std::string& line : test_.Log().Lines(Engine::LogLevel::Warning))
+      count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  Testing::TestScene test_;
+  fs::path folder_;
+  std::vector<std::string> answers_;
+};
+
+enum class Action { Request, ForgetMemory, DeviceUnavailable };
+
+struct Step {
+  Action action = Action::Request;
+  // For a request: whether a question comes up and whether it offers "don't ask again".
+  std::optional<bool> offersDontAskAgain;
+  PermissionAnswer answer = PermissionAnswer::Granted;
+  std::string delivered;
+  bool authorizedAfter = false;
+};
+
+Step Asked(bool offers, PermissionAnswer answer, std::string delivered, bool authorized) {
+  return {Action::Request, offers, answer, std::move(delivered), authorized};
+}
+Step Known(std::string delivered, bool authorized) {
+  return {Action::Request, std::nullopt, PermissionAnswer::Granted, std::move(delivered), authorized};
+}
+Step Do(Action action, bool authorized) {
+  return {action, std::nullopt, PermissionAnswer::Granted, "", authorized};
+}
+
+struct Sequence {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+TEST_F(PermissionsTest, RequestSequencesAnswerAsTheUserDecidedOnALaterFrame) {
+  const PermissionAnswer granted = PermissionAnswer::Granted;
+  const PermissionAnswer denied = PermissionAnswer::Denied;
+  const PermissionAnswer forever = PermissionAnswer::DeniedForever;
+  const std::vector<Sequence> sequences = {
+      {"first ask, allow", {Asked(false, granted, "granted", true), Known("granted", true)}},
+      {"deny, then asked again with don't ask again",
+       {Asked(false, denied, "denied", false), Asked(true, granted, "granted", true)}},
+      {"deny twice without don't ask again",
+       {Asked(false, denied, "denied", false), Asked(true, denied, "denied", false),
+        Asked(true, denied, "denied", false)}},
+      {"denied for ever, not asked again",
+       {Asked(false, denied, "denied", false), Asked(true, forever, "deniedAndDontAskAgain", false),
+        Known("deniedAndDontAskAgain", false)}},
+      {"allow remembered across a reset",
+       {Asked(false, granted, "granted", true), Do(Action::ForgetMemory, true), Known("granted", true)}},
+      {"one refusal remembered across a reset",
+       {Asked(false, denied, "denied", false), Do(Action::ForgetMemory, false),
+        Asked(true, granted, "granted", true)}},
+      {"denied for ever remembered across a reset",
+       {Asked(false, denied, "denied", false), Asked(true, forever, "deniedAndDontAskAgain", false),
+        Do(Action::ForgetMemory, false), Known("deniedAndDontAskAgain", false)}},
+      {"unavailable device reads refused",
+       {Asked(false, granted, "granted", true), Do(Action::DeviceUnavailable, false),
+        Known("denied", false)}},
+      {"unavailable device refused without asking",
+       {Do(Action::DeviceUnavailable, false), Known("denied", false)}},
+      {"unavailable only for this run",
+       {Asked(false, granted, "granted", true), Do(Action::DeviceUnavailable, false),
+        Do(Action::ForgetMemory, true), Known("granted", true)}},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    fs::remove_all(folder_);
+    Permissions::Reset();
+    Permissions::SetAskUser(true);
+    EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(kCamera));
+    for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+      const Step& step = sequence.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      answers_.clear();
+      if (step.action == Action::ForgetMemory) {
+        Permissions::Reset();
+        Permissions::SetAskUser(true);
+      } else if (step.action == Action::DeviceUnavailable) {
+        Permissions::ReportDeviceUnavailable(kCamera);
+      } else {
+        Permissions::RequestUserPermission(kCamera, Record());
+        const Platform::PermissionQuestion* question = Permissions::PendingQuestion();
+        ASSERT_EQ(question != nullptr, step.offersDontAskAgain.has_value());
+        if (question) {
+          EXPECT_EQ(question->permission, kCamera);
+          EXPECT_EQ(question->offersDontAskAgain, *step.offersDontAskAgain);
+          ASSERT_TRUE(Permissions::AnswerPending(step.answer));
+          EXPECT_EQ(Permissions::PendingQuestion(), nullptr);
+        }
+        EXPECT_TRUE(answers_.empty()) << "answered inside the request";
+        test_.Step();
+        EXPECT_EQ(answers_, std::vector<std::string>{step.delivered + " " + kCamera});
+      }
+      EXPECT_EQ(Permissions::HasUserAuthorizedPermission(kCamera), step.authorizedAfter);
+    }
+  }
+}
+
+TEST_F(PermissionsTest, WithoutAskingEveryPermissionIsGrantedUntilRefused) {
+  Permissions::Reset();
+  EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kCamera));
+  Permissions::RequestUserPermission(kCamera, Record());
+  EXPECT_EQ(Permissions::PendingQuestion(), nullptr);
+  Permissions::SetAuthorized(kMicrophone, false);
+  EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(kMicrophone));
+  Permissions::RequestUserPermission(kMicrophone, Record());
+  EXPECT_TRUE(answers_.empty());
+  test_.Step();
+  EXPECT_EQ(answers_, (std::vector<std::string>{"granted " + kCamera, "denied " + kMicrophone}));
+  Permissions::SetAuthorized(kMicrophone, true);
+  EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kMicrophone));
+  EXPECT_FALSE(fs::exists(Platform::PermissionStore::FilePath()));
+}
+
+TEST_F(PermissionsTest, QuestionsAreAskedOneAtATimeInRequestOrder) {
+  Permissions::RequestUserPermission(kCamera, Record());
+  Permissions::RequestUserPermission(kMicrophone, Record());
+  ASSERT_NE(Permissions::PendingQuestion(), nullptr);
+  EXPECT_EQ(Permissions::PendingQuestion()->permission, kCamera);
+  ASSERT_TRUE(Permissions::AnswerPending(PermissionAnswer::Denied));
+  ASSERT_NE(Permissions::PendingQuestion(), nullptr);
+  EXPECT_EQ(Permissions::PendingQuestion()->permission, kMicrophone);
+  ASSERT_TRUE(Permissions::AnswerPending(PermissionAnswer::Granted));
+  test_.Step();
+  EXPECT_EQ(answers_, (std::vector<std::string>{"denied " + kCamera, "granted " + kMicrophone}));
+  EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(kCamera));
+  EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kMicrophone));
+}
+
+TEST_F(PermissionsTest, AnswersThatDoNotFitTheQuestionAreRefusedWithAWarning) {
+  EXPECT_FALSE(Permissions::AnswerPending(PermissionAnswer::Granted));
+  EXPECT_EQ(Warnings("Permissions: answer granted given while no question is pending"), 1);
+  Permissions::RequestUserPermission(kCamera, Record());
+  EXPECT_FALSE(Permissions::AnswerPending(PermissionAnswer::DeniedForever));
+  EXPECT_EQ(Warnings("\"don't ask again\" is not offered for \"" + kCamera + "\""), 1);
+  EXPECT_NE(Permissions::PendingQuestion(), nullptr);
+  test_.Step();
+  EXPECT_TRUE(answers_.empty());
+}
+
+TEST_F(PermissionsTest, AnswersNotYetDeliveredAreDroppedByAReset) {
+  Permissions::RequestUserPermission(kCamera, Record());
+  ASSERT_TRUE(Permissions::AnswerPending(PermissionAnswer::Granted));
+  Permissions::Reset();
+  test_.Step();
+  EXPECT_TRUE(answers_.empty());
+}
+
+TEST_F(PermissionsTest, TheStoredFileKeepsSoundEntriesAndDropsTheRest) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool cameraAsked;
+    int warnings;
+  };
+  for (const Case& c :
+       {Case{"sound", R"({"android.permission.CAMERA": "granted"})", false, 0},
+        Case{"not json", "{\"android.permission.CAM", true, 1}, Case{"not an object", "[1, 2]", true, 1},
+        Case{"one bad entry", R"({"android.permission.CAMERA": "granted", "x": 3, "y": "maybe"})", false,
+             2}}) {
+    SCOPED_TRACE(c.name);
+    Permissions::Reset();
+    WriteStoredFile(c.text);
+    const int before = Warnings("Permissions: ");
+    Permissions::SetAskUser(true);
+    EXPECT_EQ(Warnings("Permissions: ") - before, c.warnings);
+    EXPECT_EQ(Permissions::HasUserAuthorizedPermission(kCamera), !c.cameraAsked);
+    Permissions::RequestUserPermission(kCamera, Record());
+    EXPECT_EQ(Permissions::PendingQuestion() != nullptr, c.cameraAsked);
+  }
+}
+
+TEST_F(PermissionsTest, AnAnswerIsStoredForItsPermissionOnly) {
+  WriteStoredFile(R"({"android.permission.RECORD_AUDIO": "deniedForever"})");
+  Permissions::SetAskUser(true);
+  Permissions::RequestUserPermission(kCamera, Record());
+  ASSERT_TRUE(Permissions::AnswerPending(PermissionAnswer::Granted));
+  const auto stored = Platform::PermissionStore::Load();
+  EXPECT_EQ(stored, (Platform::PermissionStore::Answers{{kCamera, PermissionAnswer::Granted},
+                                                        {kMicrophone, PermissionAnswer::DeniedForever}}));
+}
+
+class RecordingPresenter : public Platform::PermissionPresenter {
+ public:
+  void Show(const Platform::PermissionQuestion& question) override {
+    events.push_back("show " + question.permission);
+  }
+  void Hide() override { events.push_back("hide"); }
+  std::vector<std::string> events;
+};
+
+TEST_F(PermissionsTest, ThePresenterShowsEachQuestionAndHidesItOnceAnswered) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  Permissions::SetPresenter(presenter);
+  Permissions::RequestUserPermission(kCamera, Record());
+  Permissions::RequestUserPermission(kMicrophone, Record());
+  ASSERT_TRUE(Permissions::AnswerPending(PermissionAnswer::Granted));
+  Permissions::SetPresenter(nullptr);
+  EXPECT_EQ(presenter->events,
+            (std::vector<std::string>{"show " + kCamera, "hide", "show " + kMicrophone, "hide"}));
+}
+
+}  // namespace
