@@ -26,39 +26,57 @@ bool IsCyrillicLetter(char c) {
 
 }  // namespace
 
-bool TextEncoding::IsUtf8(std::string_view bytes) {
+// The length of the well-formed UTF-8 sequence at `i`, or 0 when none starts there. The second byte's
+// range rules out overlong forms, surrogates and code points above U+10FFFF.
+std::size_t TextEncoding::SequenceAt(std::string_view bytes, std::size_t i) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  std::size_t i = 0;
-  while (i < size) {
-    const unsigned char lead = s[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    // The second byte's range rules out overlong forms, surrogates and code points above U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (size - i < length || s[i + 1] < low || s[i + 1] > high) return false;
-    for (std::size_t k = 2; k < length; ++k) {
-      if (s[i + k] < 0x80 || s[i + k] > 0xBF) return false;
-    }
+  const unsigned char lead = s[i];
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - i < length || s[i + 1] < low || s[i + 1] > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (s[i + k] < 0x80 || s[i + k] > 0xBF) return 0;
+  }
+  return length;
+}
+
+bool TextEncoding::IsUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = SequenceAt(bytes, i);
+    if (length == 0) return false;
     i += length;
   }
   return true;
+}
+
+std::string TextEncoding::Repaired(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = SequenceAt(bytes, i);
+    if (length == 0) {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    out.append(bytes.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 bool TextEncoding::LooksCyrillic(std::string_view bytes) {
@@ -91,6 +109,9 @@ std::optional<std::string> TextEncoding::ToUtf8(std::string_view bytes, std::str
   } else {
     text = Convert(bytes, from, error);
   }
+  // iconv lets some ill-formed sequences through (a UTF-8 "conversion" of surrogates and five-byte
+  // forms, for one): what leaves here is well-formed whatever it was given.
+  if (text && !IsUtf8(*text)) *text = Repaired(*text);
   if (text && text->starts_with(kByteOrderMark)) text->erase(0, kByteOrderMark.size());
   return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class TextEncoding {
   // and its neighbours write whole words of them. So: Cyrillic when most such letters stand in runs of
   // three or more.
   static bool LooksCyrillic(std::string_view bytes);
+  static std::size_t SequenceAt(std::string_view bytes, std::size_t i);
+  // Each byte that begins no well-formed sequence replaced by U+FFFD.
+  static std::string Repaired(std::string_view bytes);
   static std::optional<std::string> Convert(std::string_view bytes, const std::string& from,
                                             std::string* error);
 };

@@ -96,6 +96,14 @@ TEST(TextEncodingTest, ConvertsToUtf8WithoutTheMarkAndKeepsWhatFollowsAnUndefine
        "a\xEF\xBF\xBD"
        "b"},
       {"UTF-8 forced on 1252 bytes", "caf\xE9 ok", "UTF-8", "caf\xEF\xBF\xBD ok"},
+      {"UTF-8 forced on a surrogate", "a\xED\xA0\x80"
+                                       "b",
+       "UTF-8", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                "b"},
+      {"UTF-8 forced on a five-byte form", "a\xF8\x88\x80\x80\x80"
+                                            "b",
+       "UTF-8", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                "b"},
       {"unknown encoding", "abc", "NO-SUCH-ENCODING", std::nullopt},
   };
   for (const ConvertCase& c : cases) {
