@@ -63,9 +63,11 @@ bool MainLoop::Run(Engine::Scene& scene) {
 
 void MainLoop::RunFrame(Engine::Scene& scene) {
   window_.PumpEvents();
-  if (steppedClock_) steppedClock_->Advance(kSteppedFrameSeconds);
+  if (steppedClock_) steppedClock_->Advance(steppedFrameSeconds_);
+  if (beforeFrame_) beforeFrame_();
   scene.Tick();
   painter_.Paint(scene, window_.Surface());
+  if (afterFrame_) afterFrame_(window_.Surface());
   window_.Present();
   ++framesRun_;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/ui/ScenePainter.h"
 
 namespace Engine {
 class ManualClock;
+class PaintSurface;
 class Scene;
 }  // namespace Engine
 
@@ -32,6 +34,14 @@ class MainLoop {
   void SetFrameLimit(int frames) { frameLimit_ = frames; }
   // Saves the last frame as a PNG when the loop ends; an empty path saves nothing.
   void SetScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+  // The step of the off-screen clock; a real-time loop ignores it.
+  void SetSteppedFrameSeconds(double seconds) { steppedFrameSeconds_ = seconds; }
+  // Called in every frame: `before` after the window's events and the clock's step, ahead of the
+  // scene's tick (a driver of the app puts its input in here); `after` once the frame is painted.
+  void SetFrameHooks(std::function<void()> before, std::function<void(const Engine::PaintSurface&)> after) {
+    beforeFrame_ = std::move(before);
+    afterFrame_ = std::move(after);
+  }
 
   // Runs until Application::IsQuitRequested or the frame limit. False when the screenshot could not
   // be written (the reason is logged).
@@ -47,6 +57,9 @@ class MainLoop {
   int frameLimit_ = 0;
   int framesRun_ = 0;
   std::filesystem::path screenshot_;
+  double steppedFrameSeconds_ = kSteppedFrameSeconds;
+  std::function<void()> beforeFrame_;
+  std::function<void(const Engine::PaintSurface&)> afterFrame_;
 };
 
 }  // namespace Platform
