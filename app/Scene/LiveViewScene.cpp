@@ -11,6 +11,7 @@
 #include "app/Common/Scripts/Managers/RecoveredTakeSaver.h"
 #include "app/Common/Scripts/UI/DebugPanel.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
+#include "app/Scene/SceneElements.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -26,27 +27,9 @@
 
 namespace Vantori::Scene {
 
-namespace {
-
-Engine::SceneObject& Element(Engine::SceneObject& parent, std::string name) {
-  Engine::SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
-  object.AddComponent<Engine::RectTransform>();
-  return object;
-}
-
-void Fill(Engine::SceneObject& object) {
-  auto& rect = static_cast<Engine::RectTransform&>(object.GetTransform());
-  rect.SetAnchorMin({0.0f, 0.0f});
-  rect.SetAnchorMax({1.0f, 1.0f});
-  rect.SetOffsetMin({0.0f, 0.0f});
-  rect.SetOffsetMax({0.0f, 0.0f});
-}
-
-}  // namespace
-
 LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelection& camera,
                              Platform::CameraPacing pacing, Engine::Template effect,
-                             Platform::AudioInput audio) {
+                             Platform::AudioInput audio, LiveViewParents parents) {
   // Made active last, once the camera they look for is there.
   Engine::SceneObject& managers = scene.CreateObject("Managers");
   managers.SetActive(false);
@@ -56,7 +39,9 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   recorder.SetAudioManager(&sound);
   recorder.SetAudioMode(Platform::AudioMode::AudioDevice);
   recorder.SetWaitForEncoder(pacing == Platform::CameraPacing::Stepped);
-  managers.AddComponent<Common::ApplicationManager>();
+  // Answers what a recording asks of it, but drives no start-up until the app turns it on: the demos
+  // run without splash, consent and tutorial.
+  managers.AddComponent<Common::ApplicationManager>().SetEnabled(false);
   auto& recording = managers.AddComponent<Common::RecordingManager>();
   auto& player = scene.CreateObject("Video Player").AddComponent<Platform::MediaPlayer>();
   // Stepped runs play frame-exact and silent, as they record.
@@ -67,29 +52,32 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   managers.AddComponent<::Common::Scripts::UI::DeviceOrientationManager>();
   managers.AddComponent<Common::DeviceShakeDetector>();
 
-  Engine::SceneObject& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<Engine::RectTransform>();
-  canvas.AddComponent<Engine::Canvas>();
+  if (!parents.view || !parents.debug) {
+    Engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Engine::RectTransform>();
+    canvas.AddComponent<Engine::Canvas>();
+    if (!parents.view) parents.view = &canvas;
+    if (!parents.debug) parents.debug = &canvas;
+  }
 
   // The view crops the picture to its own rectangle (all of the screen unless a demo shares it).
-  Engine::SceneObject& view = Element(canvas, "Camera View");
-  Fill(view);
-  view.AddComponent<Engine::RectMask>();
-  Engine::SceneObject& output = Element(view, "Camera Output");
+  Engine::RectTransform& view = SceneElements::Element(*parents.view, "Camera View");
+  SceneElements::Stretch(view);
+  view.Owner().AddComponent<Engine::RectMask>();
+  Engine::SceneObject& output = SceneElements::Element(view.Owner(), "Camera Output").Owner();
   auto& image = output.AddComponent<Engine::RawImage>();
   image.SetRaycastTarget(false);
   output.AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
       Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
 
   // Hidden; effects put their tuning fields into it.
-  Engine::SceneObject& debug = Element(canvas, "Debug Panel");
-  Fill(debug);
+  Engine::SceneObject& debug = SceneElements::Element(*parents.debug, "Debug Panel").Owner();
+  SceneElements::Stretch(static_cast<Engine::RectTransform&>(debug.GetTransform()));
   debug.SetActive(false);
-  Engine::SceneObject& fields = Element(debug, "Fields");
-  Fill(fields);
-  fields.AddComponent<Engine::VerticalLayoutGroup>();
-  debug.AddComponent<Common::UI::DebugPanel>().SetSlidersRoot(
-      &static_cast<Engine::RectTransform&>(fields.GetTransform()));
+  Engine::RectTransform& fields = SceneElements::Element(debug, "Fields");
+  SceneElements::Stretch(fields);
+  fields.Owner().AddComponent<Engine::VerticalLayoutGroup>();
+  debug.AddComponent<Common::UI::DebugPanel>().SetSlidersRoot(&fields);
 
   // Built inactive: the app's camera manager makes the effect when it is first active, from what is set here.
   Engine::SceneObject& cameraObject = scene.CreateObject("Device Camera");
@@ -103,7 +91,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   cameraObject.SetActive(true);
   managers.SetActive(true);
   camera_ = &deviceCamera;
-  view_ = &static_cast<Engine::RectTransform&>(view.GetTransform());
+  view_ = &view;
 }
 
 Common::DeviceCameraManager* LiveViewScene::Camera() const {

@@ -10,6 +10,7 @@
 namespace Engine {
 class RectTransform;
 class Scene;
+class SceneObject;
 }  // namespace Engine
 
 namespace Vantori::Common {
@@ -18,15 +19,25 @@ class DeviceCameraManager;
 
 namespace Vantori::Scene {
 
+// Where the live view puts its interface; each left null goes on a canvas of its own.
+struct LiveViewParents {
+  // The rectangle the camera picture fills.
+  Engine::SceneObject* view = nullptr;
+  // The effect's debug panel.
+  Engine::SceneObject* debug = nullptr;
+};
+
 // The camera's part of the app scene: the managers an effect and a recording work with (the recorder
-// with its sound from `audio`, and the video player a take is opened in), the camera object (the
-// camera package's manager beside the app's camera manager, with the effect made from `effect`), and
-// a canvas whose full-screen raw image shows the effect's output, covering the screen without
-// distortion. The objects belong to the scene. Main thread only.
+// with its sound from `audio`, the video player a take is opened in, and the application manager,
+// switched off so that nothing starts up by itself), the camera object (the camera package's manager
+// beside the app's camera manager, with the effect made from `effect`), and a full-screen raw image
+// that shows the effect's output, covering its rectangle without distortion. The objects belong to the
+// scene. Main thread only.
 class LiveViewScene {
  public:
   LiveViewScene(Engine::Scene& scene, const Platform::CameraSelection& camera, Platform::CameraPacing pacing,
-                Engine::Template effect, Platform::AudioInput audio = Platform::AudioInput::Tone);
+                Engine::Template effect, Platform::AudioInput audio = Platform::AudioInput::Tone,
+                LiveViewParents parents = {});
 
   // Null once the scene has dropped it.
   Common::DeviceCameraManager* Camera() const;

@@ -439,7 +439,7 @@ TEST(RecordingManagerTest, OnlyTheQuorinAppSetsTheRecordingFrameRates) {
     Platform::RequestedFrameRate cameraRate;
   };
   for (const Case& c :
-       {Case{"com.vantori.solvey", true, true, 25, -1, Platform::RequestedFrameRate::Fps30},
+       {Case{"com.vantori.solvey", true, true, 25, 24, Platform::RequestedFrameRate::Fps30},
         Case{"com.vantori.quorin", false, false, 30, 30, Platform::RequestedFrameRate::Fps30},
         Case{"com.vantori.quorin", true, false, 60, 60, Platform::RequestedFrameRate::Fps30},
         Case{"com.vantori.quorin", false, true, 30, 30, Platform::RequestedFrameRate::Fps60}}) {
@@ -451,6 +451,8 @@ TEST(RecordingManagerTest, OnlyTheQuorinAppSetsTheRecordingFrameRates) {
     rig.application->SetForce60FpsApplicationFrameRate(c.force60Fps);
     rig.application->SetForce60DesiredCameraFrameRate(c.force60Camera);
     rig.recorder->SetFrameRate(25);
+    // A rate no one asks for, so that a start which sets none leaves it.
+    Engine::Application::SetTargetFrameRate(24);
     rig.recording->StartRecording(nullptr);
     EXPECT_EQ(rig.recorder->FrameRate(), c.recorderRate);
     EXPECT_EQ(Engine::Application::TargetFrameRate(), c.targetRate);
