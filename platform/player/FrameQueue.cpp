@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ffmpeg/SwsToRgba.h"
+
 namespace Platform {
 
 FrameQueue::FrameQueue(int capacity, int width, int height)
@@ -9,8 +11,10 @@ FrameQueue::FrameQueue(int capacity, int width, int height)
       slots_(frames_.size(), Slot::Free),
       order_(frames_.size(), 0) {
   for (VideoFrame& frame : frames_) {
-    frame.rgba.resize(static_cast<std::size_t>(std::max(width, 0)) *
-                      static_cast<std::size_t>(std::max(height, 0)) * 4);
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+    frame.rgba.reserve(bytes + SwsToRgba::Overrun);
+    frame.rgba.resize(bytes);
     frame.width = width;
     frame.height = height;
   }

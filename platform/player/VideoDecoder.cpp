@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/ffmpeg/SwsToRgba.h"
+
 namespace Platform {
 
 namespace {
@@ -134,12 +136,7 @@ bool VideoDecoder::Deliver(const AVFrame& frame, std::uint64_t generation) {
   }
   VideoFrame* target = queue_->Acquire(generation);
   if (!target) return true;  // a newer seek, or closing: the next command decides
-  const std::size_t bytes =
-      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4;
-  if (target->rgba.size() != bytes) target->rgba.resize(bytes);
-  std::uint8_t* planes[4] = {target->rgba.data(), nullptr, nullptr, nullptr};
-  const int strides[4] = {frame.width * 4, 0, 0, 0};
-  sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+  SwsToRgba::Convert(scaler_.get(), frame, target->rgba);
   target->width = frame.width;
   target->height = frame.height;
   target->seconds = file_->VideoSeconds(frame);

@@ -6,6 +6,7 @@ extern "C" {
 
 #include "platform/ffmpeg/AvErrorText.h"
 #include "platform/ffmpeg/AvPointers.h"
+#include "platform/ffmpeg/SwsToRgba.h"
 
 namespace Platform {
 
@@ -144,11 +145,7 @@ bool FileVideoReader::Read(CameraFrame& frame, std::string* error) {
     if (error) *error = "its pixel format cannot be converted";
     return false;
   }
-  const auto bytes = static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4;
-  if (frame.rgba.size() != bytes) frame.rgba.resize(bytes);
-  std::uint8_t* planes[4] = {frame.rgba.data(), nullptr, nullptr, nullptr};
-  const int strides[4] = {source.width * 4, 0, 0, 0};
-  sws_scale(s.scaler.get(), source.data, source.linesize, 0, source.height, planes, strides);
+  SwsToRgba::Convert(s.scaler.get(), source, frame.rgba);
   frame.image.width = source.width;
   frame.image.height = source.height;
   frame.clothMask.clear();
