@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "platform/permissions/PermissionLayerPresenter.h"
 #include "platform/permissions/PermissionStore.h"
 
 namespace Platform {
@@ -36,6 +37,7 @@ struct State {
   // Bumped when answers already posted must not arrive any more.
   std::uint64_t epoch = 0;
   std::shared_ptr<PermissionPresenter> presenter;
+  bool presenterChosen = false;
 };
 
 State& GetState() {
@@ -113,13 +115,35 @@ void Permissions::RequestUserPermission(std::string permission, PermissionCallba
 void Permissions::SetAskUser(bool ask) {
   State& state = GetState();
   state.askUser = ask;
-  if (ask) state.stored = PermissionStore::Load();
+  if (!ask) return;
+  state.stored = PermissionStore::Load();
+  if (!state.presenterChosen && !state.presenter)
+    state.presenter = std::make_shared<PermissionLayerPresenter>();
 }
 
 void Permissions::ReportDeviceUnavailable(std::string_view permission) {
   Engine::Log::Warning(Engine::Format(
       "Permissions: the device behind \"{0}\" cannot be opened; it counts as refused", permission));
   GetState().unavailable.emplace(permission);
+}
+
+void Permissions::SetFromSystemSettings(std::string_view permission, bool granted) {
+  State& state = GetState();
+  const PermissionAnswer answer = granted ? PermissionAnswer::Granted : PermissionAnswer::Denied;
+  Engine::Log::Info(Engine::Format("Permissions: \"{0}\" switched {1} in the system settings", permission,
+                                   granted ? "on" : "off"));
+  if (auto it = state.overrides.find(permission); it != state.overrides.end()) state.overrides.erase(it);
+  if (auto it = state.unavailable.find(permission); granted && it != state.unavailable.end())
+    state.unavailable.erase(it);
+  if (state.asked && state.asked->question.permission == permission) {
+    AnswerPending(answer);
+    return;
+  }
+  // Not asking, memory holds only this run's answers: the file's others must survive the write.
+  PermissionStore::Answers saved = state.askUser ? state.stored : PermissionStore::Load();
+  saved.insert_or_assign(std::string(permission), answer);
+  state.stored.insert_or_assign(std::string(permission), answer);
+  PermissionStore::Save(saved);
 }
 
 const PermissionQuestion* Permissions::PendingQuestion() {
@@ -153,6 +177,7 @@ void Permissions::SetPresenter(std::shared_ptr<PermissionPresenter> presenter) {
   State& state = GetState();
   if (state.presenter && state.asked) state.presenter->Hide();
   state.presenter = std::move(presenter);
+  state.presenterChosen = true;
   if (state.presenter && state.asked) {
     const PermissionQuestion question = state.asked->question;
     state.presenter->Show(question);

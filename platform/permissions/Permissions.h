@@ -25,17 +25,24 @@ class Permissions {
   // one question at a time.
   static void RequestUserPermission(std::string permission, PermissionCallbacks callbacks);
 
-  // Turning it on loads the remembered answers.
+  // Turning it on loads the remembered answers and, unless a presenter was chosen, draws the questions
+  // with PermissionLayerPresenter.
   static void SetAskUser(bool ask);
   // The camera or microphone behind `permission` could not be opened.
   static void ReportDeviceUnavailable(std::string_view permission);
+  // The user switched `permission` on the app's page in the system settings. On is stored as granted and
+  // clears an unavailable device; off is stored as one refusal, so the next request asks again with
+  // "Don't ask again" on offer. Either replaces this run's override, and answers a pending question for
+  // the permission.
+  static void SetFromSystemSettings(std::string_view permission, bool granted);
 
   // The question waiting for the user, or null; valid until the next call of this class.
   static const PermissionQuestion* PendingQuestion();
   // Answers it as the user would; false, with a warning, when none is pending or "don't ask again" was
   // not offered.
   static bool AnswerPending(PermissionAnswer answer);
-  // Null shows nothing: questions are answered only through AnswerPending.
+  // Null shows nothing: questions are answered only through AnswerPending. Either way the choice stands
+  // over the default of SetAskUser until Reset.
   static void SetPresenter(std::shared_ptr<PermissionPresenter> presenter);
 
   // Overrides the state for this run, without storing it.

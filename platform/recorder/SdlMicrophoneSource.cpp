@@ -5,6 +5,8 @@
 #include <chrono>
 #include <span>
 
+#include "platform/permissions/Permissions.h"
+
 namespace Platform {
 
 namespace {
@@ -40,6 +42,9 @@ bool SdlMicrophoneSource::Start(std::shared_ptr<AudioFeed> feed, std::string* er
   device_ = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);
   if (device_ == 0) {
     if (error) *error = std::string("no microphone: ") + SDL_GetError();
+    // A capture device is there but would not open: the desktop's refused microphone permission.
+    if (SDL_GetNumAudioDevices(1) > 0)
+      Permissions::ReportDeviceUnavailable("android.permission.RECORD_AUDIO");
     feed_.reset();
     return false;
   }

@@ -1,6 +1,7 @@
 #include "platform/camera/v4l2/V4l2Backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -8,12 +9,18 @@
 
 #include "engine/core/Log.h"
 #include "platform/camera/v4l2/SystemV4l2Device.h"
+#include "platform/permissions/Permissions.h"
 
 namespace Platform {
 namespace {
 
 std::shared_ptr<V4l2Device> MakeSystemDevice(const std::string&) {
   return std::make_shared<SystemV4l2Device>();
+}
+
+// A node that is there but refused to this user is the desktop's refused camera permission.
+void NoteOpenFailure(int error) {
+  if (error == EACCES || error == EPERM) Permissions::ReportDeviceUnavailable("android.permission.CAMERA");
 }
 
 }  // namespace
@@ -25,6 +32,7 @@ V4l2Backend::V4l2Backend(const std::vector<std::string>& paths, V4l2Capture::Dev
     if (!device) continue;
     if (const int error = device->Open(path)) {
       Engine::Log::Warning("[Camera] Cannot open " + path + ": " + std::strerror(error));
+      NoteOpenFailure(error);
       continue;
     }
     const CameraFacing facing = devices_.empty() ? CameraFacing::User : CameraFacing::World;
@@ -58,7 +66,10 @@ std::vector<std::string> V4l2Backend::Discover() {
   std::vector<std::string> found;
   for (const std::string& path : ListNodes()) {
     SystemV4l2Device device;
-    if (device.Open(path) != 0) continue;
+    if (const int error = device.Open(path)) {
+      NoteOpenFailure(error);
+      continue;
+    }
     if (V4l2CameraDevice::Probe(path, device, CameraFacing::User, V4l2ModeChooser::kDefaultTarget)) {
       found.push_back(path);
     }

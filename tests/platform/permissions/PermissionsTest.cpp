@@ -259,4 +259,75 @@ TEST_F(PermissionsTest, ThePresenterShowsEachQuestionAndHidesItOnceAnswered) {
             (std::vector<std::string>{"show " + kCamera, "hide", "show " + kMicrophone, "hide"}));
 }
 
+// What the user does on the app's page in the system settings, against what the app had before.
+TEST_F(PermissionsTest, TheSystemSettingsAreStoredAndAnOffSwitchIsAskedAgain) {
+  enum class Before { Nothing, Granted, DeniedForever, Unavailable, OverriddenOff };
+  struct Case {
+    const char* name;
+    Before before;
+    bool switchedOn;
+    const char* stored;
+    std::optional<bool> offersDontAskAgain;
+    std::string delivered;
+  };
+  const std::vector<Case> cases = {
+      {"on, never asked", Before::Nothing, true, "granted", std::nullopt, "granted"},
+      {"on, denied for ever", Before::DeniedForever, true, "granted", std::nullopt, "granted"},
+      {"on, device unavailable", Before::Unavailable, true, "granted", std::nullopt, "granted"},
+      {"on, overridden off for the run", Before::OverriddenOff, true, "granted", std::nullopt, "granted"},
+      {"off, granted", Before::Granted, false, "denied", true, "denied"},
+      {"off, never asked", Before::Nothing, false, "denied", true, "denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    Permissions::Reset();
+    if (c.before == Before::Granted) WriteStoredFile(R"({"android.permission.CAMERA": "granted"})");
+    if (c.before == Before::DeniedForever)
+      WriteStoredFile(R"({"android.permission.CAMERA": "deniedForever"})");
+    Permissions::SetAskUser(true);
+    if (c.before == Before::Unavailable) Permissions::ReportDeviceUnavailable(kCamera);
+    if (c.before == Before::OverriddenOff) Permissions::SetAuthorized(kCamera, false);
+
+    Permissions::SetFromSystemSettings(kCamera, c.switchedOn);
+    EXPECT_EQ(Permissions::HasUserAuthorizedPermission(kCamera), c.switchedOn);
+    const auto stored = Platform::PermissionStore::Load();
+    ASSERT_TRUE(stored.contains(kCamera));
+    EXPECT_EQ(Platform::ToStoredWord(stored.at(kCamera)), c.stored);
+
+    answers_.clear();
+    Permissions::RequestUserPermission(kCamera, Record());
+    const Platform::PermissionQuestion* question = Permissions::PendingQuestion();
+    ASSERT_EQ(question != nullptr, c.offersDontAskAgain.has_value());
+    if (question) {
+      EXPECT_EQ(question->offersDontAskAgain, *c.offersDontAskAgain);
+      ASSERT_TRUE(Permissions::AnswerPending(PermissionAnswer::Denied));
+    }
+    test_.Step();
+    EXPECT_EQ(answers_, std::vector<std::string>{c.delivered + " " + kCamera});
+  }
+}
+
+TEST_F(PermissionsTest, TheSystemSettingsAnswerTheQuestionPendingForThatPermission) {
+  Permissions::RequestUserPermission(kCamera, Record());
+  Permissions::RequestUserPermission(kMicrophone, Record());
+  Permissions::SetFromSystemSettings(kMicrophone, true);
+  ASSERT_NE(Permissions::PendingQuestion(), nullptr);
+  EXPECT_EQ(Permissions::PendingQuestion()->permission, kCamera) << "another permission's question stays";
+  Permissions::SetFromSystemSettings(kCamera, true);
+  EXPECT_EQ(Permissions::PendingQuestion(), nullptr);
+  test_.Step();
+  EXPECT_EQ(answers_, (std::vector<std::string>{"granted " + kCamera, "granted " + kMicrophone}));
+}
+
+TEST_F(PermissionsTest, TheSystemSettingsKeepTheOtherStoredAnswersWhenNotAsking) {
+  WriteStoredFile(R"({"android.permission.RECORD_AUDIO": "deniedForever"})");
+  Permissions::Reset();
+  Permissions::SetFromSystemSettings(kCamera, false);
+  EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(kCamera));
+  EXPECT_EQ(Platform::PermissionStore::Load(),
+            (Platform::PermissionStore::Answers{{kCamera, PermissionAnswer::Denied},
+                                                {kMicrophone, PermissionAnswer::DeniedForever}}));
+}
+
 }  // namespace

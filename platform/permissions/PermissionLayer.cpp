@@ -1,0 +1,113 @@
+#include "platform/permissions/PermissionLayer.h"
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Input.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "platform/permissions/PanelElements.h"
+#include "platform/permissions/Permissions.h"
+
+namespace Platform {
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* kAppName = "Solvey";
+
+// Laid out on the canvas's 1080 x 1920 reference.
+constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kPanel{0.93f, 0.94f, 0.96f, 1.0f};
+constexpr Color kQuestion{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Color kButton{0.86f, 0.89f, 0.95f, 1.0f};
+constexpr Color kButtonLabel{0.10f, 0.35f, 0.70f, 1.0f};
+constexpr float kPadding = 48.0f;
+constexpr float kQuestionHeight = 240.0f;
+constexpr float kButtonHeight = 120.0f;
+constexpr float kButtonGap = 16.0f;
+
+// What the system says the app wants to do with the device.
+std::string DeviceWords(std::string_view permission) {
+  if (permission == "android.permission.CAMERA") return "take pictures and record video";
+  if (permission == "android.permission.RECORD_AUDIO") return "record audio";
+  return std::string(permission);
+}
+
+}  // namespace
+
+std::string PermissionLayer::QuestionText(std::string_view permission) {
+  return std::string("Allow ") + kAppName + " to " + DeviceWords(permission) + "?";
+}
+
+PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& question) {
+  SceneObject& root = scene.CreateObject("Permission Question");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().SetSortingOrder(SortingOrder);
+  PermissionLayer& layer = root.AddComponent<PermissionLayer>();
+  layer.questionId_ = question.id;
+
+  // Full screen and a raycast target, so the question is modal.
+  SceneObject& backdrop = PanelElements::Element(root, "Backdrop");
+  PanelElements::Stretch(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  backdrop.AddComponent<Image>().SetColor(kBackdrop);
+
+  const int buttons = question.offersDontAskAgain ? 3 : 2;
+  const float buttonsHeight = buttons * kButtonHeight + (buttons - 1) * kButtonGap;
+  const float panelHeight = 3 * kPadding + kQuestionHeight + buttonsHeight;
+  SceneObject& panel = PanelElements::Element(root, "Panel");
+  PanelElements::Stretch(panel, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -panelHeight / 2},
+                         {0.0f, panelHeight / 2});
+  Image& panelImage = panel.AddComponent<Image>();
+  panelImage.SetColor(kPanel);
+  panelImage.SetCornerRadius(32.0f);
+
+  SceneObject& text = PanelElements::Element(panel, "Question");
+  PanelElements::Stretch(text, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kQuestionHeight},
+                         {-kPadding, -kPadding});
+  PanelElements::AddText(text, QuestionText(question.permission), 48.0f, TextAnchor::MiddleCenter, kQuestion);
+
+  // Stacked from the top as on the phone: Allow, Deny, then the lasting refusal.
+  auto bottomOfRow = [&](int row) { return kPadding + (buttons - 1 - row) * (kButtonHeight + kButtonGap); };
+  layer.AddButton(panel, "Allow Button", "Allow", PermissionAnswer::Granted, bottomOfRow(0));
+  layer.AddButton(panel, "Deny Button", "Deny", PermissionAnswer::Denied, bottomOfRow(1));
+  if (question.offersDontAskAgain) {
+    layer.AddButton(panel, "Dont Ask Again Button", "Don't ask again", PermissionAnswer::DeniedForever,
+                    bottomOfRow(2));
+  }
+  return layer;
+}
+
+void PermissionLayer::AddButton(SceneObject& panel, const char* name, const char* label,
+                                PermissionAnswer answer, float bottom) {
+  SceneObject& object = PanelElements::Element(panel, name);
+  PanelElements::Stretch(object, {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, bottom},
+                         {-kPadding, bottom + kButtonHeight});
+  Image& image = object.AddComponent<Image>();
+  image.SetColor(kButton);
+  image.SetCornerRadius(kButtonHeight / 2);
+  SceneObject& text = PanelElements::Element(object, "Text");
+  PanelElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  PanelElements::AddText(text, label, 42.0f, TextAnchor::MiddleCenter, kButtonLabel);
+  object.AddComponent<Button>().OnClick().Add([self = Ref<PermissionLayer>(this), answer] {
+    if (PermissionLayer* layer = self.Get()) layer->Answer(answer);
+  });
+}
+
+void PermissionLayer::OnUpdate() {
+  // Escape is the phone's back button, which refuses once.
+  if (Input::GetKeyDown(KeyCode::Escape)) Answer(PermissionAnswer::Denied);
+}
+
+void PermissionLayer::Answer(PermissionAnswer answer) {
+  // A click or key in the frame the question was answered in reaches nothing.
+  const PermissionQuestion* pending = Permissions::PendingQuestion();
+  if (!pending || pending->id != questionId_) return;
+  Permissions::AnswerPending(answer);
+}
+
+}  // namespace Platform

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <linux/videodev2.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/CaptureLogSink.h"
+#include "engine/core/Log.h"
+#include "platform/camera/v4l2/V4l2Backend.h"
+#include "platform/permissions/Permissions.h"
+#include "tests/platform/camera/v4l2/FakeV4l2Device.h"
+
+namespace {
+
+using Platform::Permissions;
+
+const char* const kCamera = "android.permission.CAMERA";
+
+// A node that is listed but will not open, for the reason given.
+class RefusingDevice : public Testing::FakeV4l2Device {
+ public:
+  explicit RefusingDevice(int error) : error_(error) {}
+  int Open(const std::string&) override { return error_; }
+
+ private:
+  int error_;
+};
+
+TEST(V4l2OpenRefusalTest, ANodeRefusedToTheUserCountsAsARefusedCameraPermission) {
+  struct Case {
+    int error;
+    bool refused;
+  };
+  for (const Case& c : {Case{EACCES, true}, Case{EPERM, true}, Case{ENOENT, false}, Case{EBUSY, false},
+                        Case{ENODEV, false}}) {
+    SCOPED_TRACE(std::strerror(c.error));
+    Permissions::Reset();
+    auto log = std::make_shared<Engine::CaptureLogSink>();
+    Engine::Log::ClearSinks();
+    Engine::Log::AddSink(log);
+    const std::vector<std::string> paths{"/dev/video0"};
+    Platform::V4l2Backend backend(
+        paths, [&c](const std::string&) { return std::make_shared<RefusingDevice>(c.error); },
+        [paths] { return paths; });
+    EXPECT_EQ(backend.DeviceCount(), 0);
+    EXPECT_EQ(Permissions::HasUserAuthorizedPermission(kCamera), !c.refused);
+    EXPECT_TRUE(log->Contains(std::string("[Camera] Cannot open /dev/video0: ") + std::strerror(c.error)));
+    Engine::Log::ResetSinks();
+  }
+  Permissions::Reset();
+}
+
+}  // namespace
