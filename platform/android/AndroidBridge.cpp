@@ -1,14 +1,19 @@
 #include "platform/android/AndroidBridge.h"
 
 #include "platform/android/AndroidClassRegistry.h"
+#include "platform/android/AppSettingsScreen.h"
 
 namespace Platform {
 
 std::atomic<int> AndroidBridge::liveObjects_{0};
 
 Engine::Event<std::string>& AndroidBridge::OnSettingsRequested() {
-  static Engine::Event<std::string> event;
+  static Engine::Event<std::string> event(&AppSettingsScreen::Open);
   return event;
+}
+
+void AndroidBridge::ConnectSettingsScreen() {
+  OnSettingsRequested().Add(&AppSettingsScreen::Open);
 }
 
 int AndroidBridge::LiveObjectCount() {
@@ -18,6 +23,7 @@ int AndroidBridge::LiveObjectCount() {
 void AndroidBridge::Reset() {
   AndroidClassRegistry::Reset();
   OnSettingsRequested().Clear();
+  AppSettingsScreen::Reset();
 }
 
 void AndroidBridge::Acquire() {

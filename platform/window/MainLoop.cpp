@@ -11,6 +11,7 @@
 #include "engine/core/SystemClock.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PaintSurface.h"
+#include "platform/android/AppSettingsScreen.h"
 #include "platform/window/WindowBackend.h"
 
 namespace Platform {
@@ -62,11 +63,17 @@ bool MainLoop::Run(Engine::Scene& scene) {
 }
 
 void MainLoop::RunFrame(Engine::Scene& scene) {
+  // A settings page closed in its own last frame ends here, before anything of this frame can reach it.
+  AppSettingsScreen::ReleaseClosed();
   window_.PumpEvents();
   if (steppedClock_) steppedClock_->Advance(steppedFrameSeconds_);
   if (beforeFrame_) beforeFrame_();
-  scene.Tick();
-  painter_.Paint(scene, window_.Surface());
+  // And one the driver's hook closed, so the app resumes before its tick.
+  AppSettingsScreen::ReleaseClosed();
+  // The app is paused behind its settings page: only the page runs and shows.
+  Engine::Scene& front = AppSettingsScreen::IsOpen() ? *AppSettingsScreen::Scene() : scene;
+  front.Tick();
+  painter_.Paint(front, window_.Surface());
   if (afterFrame_) afterFrame_(window_.Surface());
   window_.Present();
   ++framesRun_;

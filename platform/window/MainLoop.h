@@ -19,7 +19,8 @@ class WindowBackend;
 // Runs the app's frames on a window backend: events, the scene's tick, painting, presenting. A
 // real-time backend runs on the wall clock, paced to Application::TargetFrameRate by sleeping; an
 // off-screen one on a clock stepped by exactly one frame time, unpaced, so its runs repeat exactly.
-// Main thread only; the loop borrows the window and the scene for the length of Run.
+// While AppSettingsScreen is open its page is ticked and painted instead of the app's scene. Main
+// thread only; the loop borrows the window and the scene for the length of Run.
 class MainLoop {
  public:
   static constexpr double kSteppedFrameSeconds = 1.0 / 30.0;
