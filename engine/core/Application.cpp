@@ -23,6 +23,7 @@ struct State {
   int targetFrameRate = -1;
   bool quitRequested = false;
   std::vector<std::string> urlOpener{"xdg-open"};
+  bool launchesUrls = true;
 };
 
 State& GetState() {
@@ -34,6 +35,7 @@ struct Events {
   Event<bool> pauseChanged;
   Event<bool> focusChanged;
   Event<> quitRequested;
+  Event<std::string> urlOpened;
 };
 
 Events& GetEvents() {
@@ -160,6 +162,8 @@ bool Application::OpenURL(std::string_view url) {
     Log::Warning(fmt::format("[Application] Refused to open \"{}\": {}", Printable(url), *refusal));
     return false;
   }
+  GetEvents().urlOpened.Raise(std::string(url));
+  if (!GetState().launchesUrls) return true;
   std::string reason;
   if (!Launch(GetState().urlOpener, std::string(url), reason)) {
     Log::Warning(fmt::format("[Application] Could not open \"{}\": {}", url, reason));
@@ -170,6 +174,14 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(std::vector<std::string> command) {
   GetState().urlOpener = std::move(command);
+}
+
+void Application::SetLaunchesUrls(bool launch) {
+  GetState().launchesUrls = launch;
+}
+
+Event<std::string>& Application::UrlOpened() {
+  return GetEvents().urlOpened;
 }
 
 Event<bool>& Application::PauseChanged() {
@@ -184,8 +196,10 @@ Event<>& Application::QuitRequested() {
 
 void Application::Reset() {
   GetState() = State{};
-  // Scenes keep their pause and focus subscriptions; only the quit listeners of a finished run go.
+  // Scenes keep their pause and focus subscriptions; only the quit and address listeners of a finished
+  // run go.
   GetEvents().quitRequested.Clear();
+  GetEvents().urlOpened.Clear();
 }
 
 }  // namespace Engine

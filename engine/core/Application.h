@@ -39,13 +39,18 @@ class Application {
   static bool OpenURL(std::string_view url);
   // The program that opens addresses ("xdg-open" by default); the address is its one argument.
   static void SetUrlOpener(std::vector<std::string> command);
+  // Off, an accepted address is only announced through UrlOpened and counts as opened: scripted runs
+  // of the app must not start a browser. On by default.
+  static void SetLaunchesUrls(bool launch);
+  // Raised for every address OpenURL accepts, before the opener is started.
+  static Event<std::string>& UrlOpened();
 
   // Raised by the window layer; the scene forwards them to OnPause / OnFocus of active components.
   static Event<bool>& PauseChanged();
   static Event<bool>& FocusChanged();
   static Event<>& QuitRequested();
 
-  // Back to the defaults, for tests.
+  // Back to the defaults (addresses launched again, the quit and address listeners gone), for tests.
   static void Reset();
 };
 

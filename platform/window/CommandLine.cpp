@@ -118,6 +118,18 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
                  "Play this video file full screen instead of the app (its subtitles too, when the asset "
                  "folder has a file named after it and the language)")
       ->type_name("FILE");
+  CLI::Option* scenario =
+      app.add_option("--scenario", options.scenario,
+                     "Play this scripted session against the app headless and check it; exits 0 when every "
+                     "step ran and held")
+          ->type_name("FILE");
+  app.add_option("--log", options.log, "Write the scenario's log to FILE, one timed line per entry")
+      ->type_name("FILE")
+      ->needs(scenario);
+  app.add_option("--out", options.out,
+                 "Write the scenario's screenshots to DIR (default: the scenario's folder)")
+      ->type_name("DIR")
+      ->needs(scenario);
 
   std::vector<const char*> argv{"solvey"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
@@ -135,6 +147,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
   options.orientation = ParseOrientation(orientation);
   if (platform == "android") options.platform = Engine::RuntimePlatform::Android;
   if (platform == "ios") options.platform = Engine::RuntimePlatform::IPhonePlayer;
+  if (!options.scenario.empty()) options.headless = true;
   return result;
 }
 

@@ -32,6 +32,11 @@ struct LaunchOptions {
   bool noAudio = false;
   // A video file played full screen instead of the app; empty: none.
   std::string play;
+  // A scripted session played against the app headless (docs/scenarios.md); empty: none. Its log file
+  // and the folder of its screenshots (empty: the scenario file's folder).
+  std::filesystem::path scenario;
+  std::filesystem::path log;
+  std::filesystem::path out;
 
   // Hands the data directory, bundle identifier and platform to the engine; what is not given keeps
   // the engine's default.

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/Scene/AppScene.h"
 #include "app/Scene/EffectDemo.h"
 #include "app/Scene/LiveViewScene.h"
 #include "app/Scene/PlayScene.h"
 #include "app/Scene/RecordDemo.h"
-#include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/media/MediaAsset.h"
+#include "platform/permissions/Permissions.h"
 #include "platform/player/PlayerShaders.h"
 #include "platform/recorder/Recorder.h"
 #include "platform/window/CommandLine.h"
@@ -23,6 +24,10 @@
 #include "platform/window/HeadlessWindow.h"
 #include "platform/window/MainLoop.h"
 #include "platform/window/SdlWindow.h"
+#include "tools/solvey/scenario/ScenarioLogSink.h"
+#include "tools/solvey/scenario/ScenarioParser.h"
+#include "tools/solvey/scenario/ScenarioRunner.h"
+#include "tools/solvey/scenario/ScenarioSetup.h"
 
 namespace {
 
@@ -49,12 +54,6 @@ Platform::CameraSelection CameraSource(const Platform::LaunchOptions& options) {
     text = options.height > options.width ? "synthetic:720x1280" : "synthetic";
   if (text.empty()) return {};
   return Platform::CameraSelection::Parse(text).value_or(Platform::CameraSelection());
-}
-
-Engine::Template SolveyEffect() {
-  return {"Solvey Effect", [](Engine::SceneObject& root) {
-            root.AddComponent<Vantori::Solvey::PostProcessing::SolveyModule>();
-          }};
 }
 
 // Long enough for the person to walk in and stand holding the cloth.
@@ -84,6 +83,72 @@ void AddRecordDemo(Engine::Scene& scene, int seconds, bool audio, int& exitCode)
   });
 }
 
+Platform::CameraPacing Pacing(const Platform::LaunchOptions& options) {
+  return options.headless ? Platform::CameraPacing::Stepped : Platform::CameraPacing::Live;
+}
+
+// The app as a user starts it: splash, consent, permissions, tutorial, camera. A scenario plays
+// against the same scene.
+void BuildAppScene(Engine::Scene& scene, const Platform::LaunchOptions& options,
+                   std::optional<Vantori::Scene::AppScene>& app) {
+  const auto audio = options.headless ? Platform::AudioInput::Tone : Platform::AudioInput::Microphone;
+  Platform::Permissions::SetAskUser(true);
+  app.emplace(scene, CameraSource(options), Pacing(options), audio);
+  UseDataDirectory(scene, options.dataDirectory);
+}
+
+// The developer's demos: the live picture at once, without the app's start-up.
+void BuildDemoScene(Engine::Scene& scene, const Platform::LaunchOptions& options,
+                    std::optional<Vantori::Scene::LiveViewScene>& liveView, int& exitCode) {
+  const auto audio = options.headless ? Platform::AudioInput::Tone : Platform::AudioInput::Microphone;
+  liveView.emplace(scene, CameraSource(options), Pacing(options), Vantori::Scene::AppScene::SolveyEffect(),
+                   audio);
+  UseDataDirectory(scene, options.dataDirectory);
+  if (options.effectDemo) Vantori::Scene::EffectDemo::Add(*liveView);
+  if (options.recordDemoSeconds > 0)
+    AddRecordDemo(scene, options.recordDemoSeconds, !options.noAudio, exitCode);
+  liveView->StartCamera();
+}
+
+// --scenario: the file's settings go into the options and the engine before the window and the scene
+// are built; the run's result is the scenario's.
+int RunScenario(Platform::LaunchOptions options) {
+  const auto log = std::make_shared<Scenarios::ScenarioLogSink>(options.log);
+  Engine::Log::AddSink(log);
+  if (!options.log.empty() && !log->Opened())
+    Engine::Log::Warning("scenario: cannot write the log to " + options.log.string());
+  Scenarios::ScenarioParser::Result parsed = Scenarios::ScenarioParser::ParseFile(options.scenario);
+  if (!parsed.scenario) {
+    Engine::Log::Error("scenario: " + parsed.error);
+    return 1;
+  }
+  const bool ownData = options.dataDirectory.empty();
+  std::string problem = Scenarios::ScenarioSetup::ApplyToOptions(*parsed.scenario, options);
+  if (problem.empty()) {
+    options.ApplyToEngine();
+    problem = Scenarios::ScenarioSetup::ApplyToEngine(*parsed.scenario);
+  }
+  int result = 1;
+  if (problem.empty()) {
+    Platform::HeadlessWindow window(options.width, options.height);
+    Platform::MainLoop loop(window);
+    Engine::Scene scene;
+    std::optional<Vantori::Scene::AppScene> app;
+    BuildAppScene(scene, options, app);
+    const std::filesystem::path out = options.out.empty() ? options.scenario.parent_path() : options.out;
+    Scenarios::ScenarioRunner runner(std::move(*parsed.scenario), scene, window, loop, log, out);
+    loop.Run(scene);
+    result = runner.Result();
+  } else {
+    Engine::Log::Error("scenario: " + problem);
+  }
+  if (ownData && !options.dataDirectory.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDirectory, ignored);
+  }
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,9 +159,10 @@ int main(int argc, char** argv) {
     return *parsed.exitCode;
   }
   const Platform::LaunchOptions& options = parsed.options;
-  options.ApplyToEngine();
   Platform::PlayerShaders::Register();
   Engine::Application::SetTargetFrameRate(30);
+  if (!options.scenario.empty()) return RunScenario(options);
+  options.ApplyToEngine();
 
   const std::unique_ptr<Platform::WindowBackend> window = OpenWindow(options);
   Platform::MainLoop loop(*window);
@@ -105,6 +171,7 @@ int main(int argc, char** argv) {
   Engine::Scene scene;
   std::unique_ptr<Platform::DemoScene> demo;
   std::optional<Vantori::Scene::LiveViewScene> liveView;
+  std::optional<Vantori::Scene::AppScene> app;
   std::optional<Vantori::Scene::PlayScene> play;
   int exitCode = 0;
   if (options.demo) {
@@ -112,15 +179,10 @@ int main(int argc, char** argv) {
   } else if (!options.play.empty()) {
     play.emplace(scene, options.play, options.headless);
     if (!play->Opened()) return 1;
+  } else if (options.effectDemo || options.recordDemoSeconds > 0) {
+    BuildDemoScene(scene, options, liveView, exitCode);
   } else {
-    const auto pacing = options.headless ? Platform::CameraPacing::Stepped : Platform::CameraPacing::Live;
-    const auto audio = options.headless ? Platform::AudioInput::Tone : Platform::AudioInput::Microphone;
-    liveView.emplace(scene, CameraSource(options), pacing, SolveyEffect(), audio);
-    UseDataDirectory(scene, options.dataDirectory);
-    if (options.effectDemo) Vantori::Scene::EffectDemo::Add(*liveView);
-    if (options.recordDemoSeconds > 0)
-      AddRecordDemo(scene, options.recordDemoSeconds, !options.noAudio, exitCode);
-    liveView->StartCamera();
+    BuildAppScene(scene, options, app);
   }
   const bool ran = loop.Run(scene);
   return ran ? exitCode : 1;

@@ -33,7 +33,8 @@ bool Same(const LaunchOptions& a, const LaunchOptions& b) {
          a.dataDirectory == b.dataDirectory && a.bundleId == b.bundleId && a.platform == b.platform &&
          a.width == b.width && a.height == b.height && a.orientation == b.orientation &&
          a.camera == b.camera && a.demo == b.demo && a.effectDemo == b.effectDemo &&
-         a.recordDemoSeconds == b.recordDemoSeconds && a.noAudio == b.noAudio && a.play == b.play;
+         a.recordDemoSeconds == b.recordDemoSeconds && a.noAudio == b.noAudio && a.play == b.play &&
+         a.scenario == b.scenario && a.log == b.log && a.out == b.out;
 }
 
 const std::vector<ParseCase> kCases = {
@@ -64,6 +65,16 @@ const std::vector<ParseCase> kCases = {
     {"record demo of no length", {"--record-demo", "0"}, nullptr},
     {"play", {"--play", "/videos/take.mp4"}, [](LaunchOptions& o) { o.play = "/videos/take.mp4"; }},
     {"play without a file", {"--play"}, nullptr},
+    {"scenario runs headless",
+     {"--scenario", "first-start.json", "--log", "run.log", "--out", "shots"},
+     [](LaunchOptions& o) {
+       o.headless = true;
+       o.scenario = "first-start.json";
+       o.log = "run.log";
+       o.out = "shots";
+     }},
+    {"scenario log without a scenario", {"--log", "run.log"}, nullptr},
+    {"screenshot folder without a scenario", {"--out", "shots"}, nullptr},
     {"record demo without sound",
      {"--record-demo", "2", "--no-audio"},
      [](LaunchOptions& o) {
@@ -125,9 +136,9 @@ TEST(CommandLineTest, VersionAndHelpEndTheProgramWithoutFault) {
 
   const CommandLine::Result help = CommandLine::Parse(std::vector<std::string>{"--help"});
   ASSERT_EQ(help.exitCode, 0);
-  for (const char* option :
-       {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id", "--platform", "--size",
-        "--orientation", "--camera", "--demo", "--effect-demo", "--record-demo", "--no-audio", "--version"}) {
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--data-dir", "--bundle-id",
+                             "--platform", "--size", "--orientation", "--camera", "--demo", "--effect-demo",
+                             "--record-demo", "--no-audio", "--scenario", "--log", "--out", "--version"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
 }

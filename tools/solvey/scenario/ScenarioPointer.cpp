@@ -1,0 +1,60 @@
+#include "tools/solvey/scenario/ScenarioPointer.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Scenarios {
+
+namespace {
+
+// Enough moves for a slider or a scrolled list to follow the finger, not so many that a drag is slow.
+constexpr int kDragMoves = 5;
+
+}  // namespace
+
+std::vector<ScenarioPointer::Touch> ScenarioPointer::Tap(Engine::Vector2 position) {
+  return {{position, true}, {position, false}};
+}
+
+std::vector<ScenarioPointer::Touch> ScenarioPointer::Drag(Engine::Vector2 from, Engine::Vector2 to) {
+  std::vector<Touch> touches{{from, true}};
+  for (int i = 1; i <= kDragMoves; ++i) {
+    const float share = static_cast<float>(i) / kDragMoves;
+    touches.push_back({from + (to - from) * share, true});
+  }
+  touches.push_back({to, false});
+  return touches;
+}
+
+Engine::Vector2 ScenarioPointer::FromTopLeft(Engine::Vector2 point) {
+  return {point.x + 0.5f, static_cast<float>(Engine::Screen::Height()) - (point.y + 0.5f)};
+}
+
+std::optional<Engine::Vector2> ScenarioPointer::Centre(const Engine::SceneObject& object) {
+  const auto* rect = dynamic_cast<const Engine::RectTransform*>(&object.GetTransform());
+  if (!rect) return std::nullopt;
+  // A panel shown in this frame has not been laid out yet.
+  Engine::Canvas::ForceUpdateCanvases();
+  const auto corners = rect->GetWorldCorners();
+  return Engine::Vector2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+void ScenarioPointer::Start(std::vector<Touch> touches) {
+  touches_ = std::move(touches);
+  next_ = 0;
+}
+
+bool ScenarioPointer::Advance(int frame) {
+  if (next_ < touches_.size() && lastFrame_ != frame) {
+    const Touch& touch = touches_[next_++];
+    Engine::Input::SetPointerPosition(touch.position);
+    if (touch.pressed != Engine::Input::GetPointer()) Engine::Input::SetPointerPressed(touch.pressed);
+    lastFrame_ = frame;
+  }
+  return next_ == touches_.size();
+}
+
+}  // namespace Scenarios

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Scenarios {
+
+// A finger on the screen for scenario steps: gestures played into Engine::Input one change per frame,
+// so that the event system sees every press, move and release in a frame of its own (a release and
+// the next press in one frame would land both at the second place). Positions are the engine's: pixels
+// from the bottom-left corner. Main thread only.
+class ScenarioPointer {
+ public:
+  struct Touch {
+    Engine::Vector2 position;
+    bool pressed = false;
+  };
+
+  static std::vector<Touch> Tap(Engine::Vector2 position);
+  // Pressed at `from`, moved to `to` over a few frames, released there.
+  static std::vector<Touch> Drag(Engine::Vector2 from, Engine::Vector2 to);
+
+  // A point given from the top-left corner, as a picture of the screen reads, at the pixel's centre.
+  static Engine::Vector2 FromTopLeft(Engine::Vector2 point);
+  // The centre of the object's rectangle on the screen; none for an object without one.
+  static std::optional<Engine::Vector2> Centre(const Engine::SceneObject& object);
+
+  // Plays these in place of what was still to come; the frame rule holds across gestures.
+  void Start(std::vector<Touch> touches);
+  // Applies the next change unless one was applied in this frame; true once all have been.
+  bool Advance(int frame);
+
+ private:
+  std::vector<Touch> touches_;
+  std::size_t next_ = 0;
+  std::optional<int> lastFrame_;
+};
+
+}  // namespace Scenarios

@@ -1,0 +1,48 @@
+#include "tools/solvey/scenario/ScenarioSetup.h"
+
+#include <stdlib.h>
+
+#include "engine/core/Preferences.h"
+#include "platform/camera/CameraSelection.h"
+#include "platform/localization/Localization.h"
+#include "platform/permissions/PermissionStore.h"
+#include "platform/permissions/Permissions.h"
+
+namespace Scenarios {
+
+std::string ScenarioSetup::ApplyToOptions(const Scenario& scenario, Platform::LaunchOptions& options) {
+  options.headless = true;
+  options.width = scenario.width;
+  options.height = scenario.height;
+  options.camera = scenario.camera;
+  const auto camera = Platform::CameraSelection::Parse(scenario.camera);
+  // A seed given in the camera text too is overridden: the later option wins.
+  if (scenario.seed && camera && camera->Scheme() == "synthetic")
+    options.camera += ",seed=" + std::to_string(*scenario.seed);
+  if (scenario.bundleId) options.bundleId = *scenario.bundleId;
+  if (scenario.platform) options.platform = scenario.platform;
+  if (options.dataDirectory.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "solvey-scenario-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return "no data directory could be made in the temporary folder";
+    options.dataDirectory = pattern;
+  }
+  return {};
+}
+
+std::string ScenarioSetup::ApplyToEngine(const Scenario& scenario) {
+  for (const auto& [key, value] : scenario.preferences) Engine::Preferences::SetInt(key, value);
+  Platform::PermissionStore::Answers answers;
+  for (const auto& [permission, start] : scenario.permissions) {
+    if (start == PermissionStart::Granted) answers[permission] = Platform::PermissionAnswer::Granted;
+    if (start == PermissionStart::Denied) answers[permission] = Platform::PermissionAnswer::Denied;
+    if (start == PermissionStart::DeniedForever)
+      answers[permission] = Platform::PermissionAnswer::DeniedForever;
+  }
+  if (!Platform::PermissionStore::Save(answers)) return "the permissions could not be stored";
+  Platform::Permissions::SetAskUser(true);
+  if (scenario.language && !Platform::Localization::SetCurrentLanguage(*scenario.language))
+    return "settings, key \"language\": no enabled language \"" + *scenario.language + "\"";
+  return {};
+}
+
+}  // namespace Scenarios
