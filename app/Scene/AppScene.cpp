@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/player/MediaPlayer.h"
@@ -40,6 +41,8 @@ void AddFpsCounterPanel(Engine::SceneObject& canvas) {
 
 AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera,
                    Platform::CameraPacing pacing, Platform::AudioInput audio) {
+  // Turns the pointer into clicks on the screens' controls.
+  scene.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
   const bool stepped = pacing == Platform::CameraPacing::Stepped;
   auto& tutorialPlayer = scene.CreateObject("Tutorial Video Player").AddComponent<Platform::MediaPlayer>();
   tutorialPlayer.SetWaitForDecoder(stepped);

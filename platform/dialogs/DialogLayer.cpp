@@ -25,7 +25,9 @@ constexpr Color kPanel{0.96f, 0.96f, 0.97f, 1.0f};
 constexpr Color kTitle{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr Color kMessage{0.30f, 0.32f, 0.36f, 1.0f};
 constexpr Color kButton{0.25f, 0.66f, 0.96f, 1.0f};
-constexpr float kPanelHeight = 700.0f;
+constexpr float kPanelHeight = 760.0f;
+// Two lines: translated titles run long.
+constexpr float kTitleHeight = 130.0f;
 constexpr float kPadding = 48.0f;
 constexpr float kButtonHeight = 120.0f;
 
@@ -81,12 +83,12 @@ DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
   panelImage.SetCornerRadius(32.0f);
 
   SceneObject& title = Element(panel, "Title");
-  Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - 90.0f}, {-kPadding, -kPadding});
-  AddText(title, request.title, 52.0f, TextAnchor::MiddleLeft, kTitle);
+  Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kTitleHeight}, {-kPadding, -kPadding});
+  AddText(title, request.title, 48.0f, TextAnchor::MiddleLeft, kTitle);
 
   SceneObject& message = Element(panel, "Message");
   Stretch(message, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, 2 * kPadding + kButtonHeight},
-          {-kPadding, -2 * kPadding - 90.0f});
+          {-kPadding, -2 * kPadding - kTitleHeight});
   AddText(message, request.message, 38.0f, TextAnchor::UpperLeft, kMessage);
 
   SceneObject& row = Element(panel, "Buttons");

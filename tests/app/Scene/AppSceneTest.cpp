@@ -134,6 +134,22 @@ TEST(AppSceneTest, ASlowCameraStartShowsTheMainPanelHalfASecondAfterItCompletes)
   EXPECT_NEAR(*mainShown - *started, 1.6 + 0.5, kFrame * 2.5);
 }
 
+// A camera that cannot start: the fault between its framing lines, the backdrop stays, no main panel.
+TEST(AppSceneTest, ACameraStartThatFailsIsLoggedAndTheMainPanelNeverShows) {
+  AppRun app("app-camera-fails", true, "synthetic:360x640,fail-start");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Log().Count("====") > 0; }, 6.0));
+  app.RunUntil([] { return false; }, 2.0);
+  std::vector<std::string> lines;
+  for (const Engine::LogEntry& entry : app.Log().Entries()) lines.push_back(entry.text);
+  const auto open = std::find(lines.begin(), lines.end(), "==== Exception, InitializeCameraCoroutine ===");
+  ASSERT_NE(open, lines.end());
+  ASSERT_GE(lines.end() - open, 3);
+  EXPECT_NE((open + 1)->find("the synthetic camera failed to start"), std::string::npos) << *(open + 1);
+  EXPECT_EQ(*(open + 2), "====");
+  EXPECT_FALSE(app.IsShown(UiConstants::MainPanelName));
+  EXPECT_TRUE(app.IsShown(UiConstants::PermissionsBackgroundPanel));
+}
+
 // Calls while the camera is being started, or after, start nothing; the one start shows the main panel.
 TEST(AppSceneTest, TheCameraIsInitializedOnce) {
   AppRun app("app-once");

@@ -50,6 +50,13 @@ struct PngImage {
     return static_cast<int>(seen.size());
   }
 
+  // The mean of the colour channels over the whole picture, in levels.
+  double MeanLevel() const {
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) sum += bgra[i] + bgra[i + 1] + bgra[i + 2];
+    return bgra.empty() ? 0.0 : sum / (static_cast<double>(bgra.size()) / 4 * 3);
+  }
+
   // How far another picture of the same size is from this one: the mean difference over every
   // channel in levels, and the share of pixels where some channel differs by more than `farOff`.
   struct Difference {

@@ -133,7 +133,7 @@ Engine::Routine ApplicationManager::InitializeCameraCoroutine() {
     start = Engine::AsyncOp<>::Failed("there is no camera manager in the scene");
   }
   co_await Engine::Wait(1.0f);
-  co_await Engine::Until([start] { return start.IsDone(); });
+  co_await start;
   if (!start.Succeeded()) {
     Engine::Log::Info("==== Exception, InitializeCameraCoroutine ===");
     Engine::Log::Exception(start.Fault());

@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "app/Common/Scripts/Constants.h"
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/UI/MainPanel.h"
 #include "app/Common/Scripts/UI/PostRecordingPanel.h"
+#include "app/Common/Scripts/UI/TutorialPanel.h"
 #include "app/Common/Scripts/UI/UiManager.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/SceneObject.h"
 #include "platform/permissions/Permissions.h"
+#include "tests/platform/recorder/RecorderRig.h"
 #include "tests/support/TestScene.h"
 
 namespace Vantori::Common {
@@ -89,6 +93,28 @@ TEST(ApplicationManagerTest, TheMicrophoneIsAuthorizedUntilRefusedAndAskedAfresh
   Platform::Permissions::SetAuthorized("android.permission.RECORD_AUDIO", true);
   EXPECT_TRUE(rig.app->GetHasUserAuthorizedMicrophoneAccess());
   Platform::Permissions::Reset();
+}
+
+// A first start whose tutorial has nothing to play goes straight on, remembers the tutorial as seen,
+// and reports a camera that is not there between the framing lines.
+TEST(ApplicationManagerTest, AFirstStartWithoutATutorialToPlayGoesOnToTheCamera) {
+  Platform::TestFolder folder("app-manager-tutorial");
+  Engine::Preferences::SetDirectory(folder.Path());
+  Engine::Preferences::SetInt(Constants::TermsAndPrivacyAcceptedKey, 1);
+  {
+    Testing::TestScene test;
+    Engine::SceneObject& ui = test.Create("UI");
+    test.Create("Tutorial Panel", &ui).AddComponent<UI::TutorialPanel>();
+    ui.AddComponent<UI::UiManager>();
+    test.Create("Managers").AddComponent<ApplicationManager>();
+    test.Step(30 * 5);
+    EXPECT_EQ(test.Log().Count("[TutorialPanel] There is no tutorial video to play; the tutorial is skipped"),
+              1);
+    EXPECT_EQ(Engine::Preferences::GetInt(Constants::TutorialShownKey), 1);
+    EXPECT_EQ(test.Log().Count("==== Exception, InitializeCameraCoroutine ==="), 1);
+    EXPECT_EQ(test.Log().Lines(Engine::LogLevel::Exception).size(), 1u);
+  }
+  Engine::Preferences::SetDirectory({});
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ class CameraAppRig {
 
     recording = &scene.Create("Recording Manager").AddComponent<Vantori::Common::RecordingManager>();
     scene.Create("Device Orientation Manager").AddComponent<Common::Scripts::UI::DeviceOrientationManager>();
-    scene.Create("Application Manager").AddComponent<Vantori::Common::ApplicationManager>();
+    // Switched off: the camera's tests run without the app's start-up and its dialogs.
+    scene.Create("Application Manager").AddComponent<Vantori::Common::ApplicationManager>().SetEnabled(false);
     Engine::SceneObject& debug = scene.Create("Debug Panel", canvas);
     debug.AddComponent<Engine::RectTransform>();
     auto& debugPanel = debug.AddComponent<Vantori::Common::UI::DebugPanel>();

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/recorder/RecorderRig.h"
+#include "tests/platform/window/PngImage.h"
+#include "tests/support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Testing::Quoted;
+using Testing::ReadFile;
+
+constexpr double kFrame = 1.0 / 30.0;
+
+// One entry of a scenario's log file: "12.345 LEVEL message" (continuation lines left out).
+struct Entry {
+  double time = 0.0;
+  std::string level;
+  std::string text;
+};
+
+std::vector<Entry> ReadLog(const fs::path& file) {
+  std::vector<Entry> entries;
+  std::istringstream lines(ReadFile(file));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '\t') continue;
+    const std::size_t first = line.find(' ');
+    const std::size_t second = line.find(' ', first + 1);
+    Entry entry;
+    entry.time = std::stod(line.substr(0, first));
+    entry.level =
+        line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    entry.text = second == std::string::npos ? "" : line.substr(second + 1);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// The scenario files of this folder, played by the solvey program against the whole app.
+class ScenarioFilesTest : public testing::Test {
+ protected:
+  // Plays tests/scenarios/<name>.json; the program's exit status.
+  int Play(const std::string& name) {
+    const fs::path scenario = fs::path(SOLVEY_SOURCE_DIR) / "tests/scenarios" / (name + ".json");
+    fs::create_directories(folder_.Path() / "data");
+    const std::string command = Quoted(solvey_) + " --scenario " + Quoted(scenario) + " --log " +
+                                Quoted(Log()) + " --out " + Quoted(folder_.Path()) + " --data-dir " +
+                                Quoted(folder_.Path() / "data") + " 2> " + Quoted(folder_.Path() / "err.txt");
+    const int status = std::system(command.c_str());
+    entries_ = ReadLog(Log());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path Log() const { return folder_.Path() / "run.log"; }
+  std::string Errors() const { return ReadFile(folder_.Path() / "err.txt"); }
+
+  // The entries whose text is `text`, in order.
+  std::vector<const Entry*> All(const std::string& text) const {
+    std::vector<const Entry*> found;
+    for (const Entry& entry : entries_)
+      if (entry.text == text) found.push_back(&entry);
+    return found;
+  }
+  int CountContaining(const std::string& text) const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+      return entry.text.find(text) != std::string::npos;
+    }));
+  }
+  std::optional<double> TimeOf(const std::string& text) const {
+    const auto found = All(text);
+    if (found.empty()) return std::nullopt;
+    return found.front()->time;
+  }
+  // Index of the first entry with `text` at or after `from`, or the count of entries.
+  std::size_t IndexOf(const std::string& text, std::size_t from = 0) const {
+    for (std::size_t i = from; i < entries_.size(); ++i)
+      if (entries_[i].text == text) return i;
+    return entries_.size();
+  }
+
+  // The screenshot the run took against the picture kept from a run that was looked at.
+  void ExpectLooksLikeItsReference(const std::string& shot) {
+    const auto taken = Testing::PngImage::Load(folder_.Path() / shot);
+    const fs::path kept = fs::temp_directory_path() / ("solvey-scenario-" + shot);
+    ASSERT_TRUE(taken) << shot;
+    fs::copy_file(folder_.Path() / shot, kept, fs::copy_options::overwrite_existing);
+    const auto reference =
+        Testing::PngImage::Load(fs::path(SOLVEY_SOURCE_DIR) / "tests/data/scenarios" / shot);
+    ASSERT_TRUE(reference) << "this run's picture: " << kept;
+    ASSERT_EQ(taken->width, reference->width);
+    ASSERT_EQ(taken->height, reference->height);
+    const auto [meanDifference, farOffShare] = taken->DifferenceFrom(*reference);
+    EXPECT_LT(meanDifference, 2.0) << "this run's picture: " << kept;
+    EXPECT_LE(farOffShare, 0.005) << "this run's picture: " << kept;
+  }
+
+  Platform::TestFolder folder_{"scenario-files"};
+  std::vector<Entry> entries_;
+  const fs::path solvey_ = fs::read_symlink("/proc/self/exe").parent_path() / "solvey";
+};
+
+// Consent declined once (the terms open, the question is back 0.25 s later), then accepted; the camera
+// asked and allowed; the microphone asked and refused; the tutorial to its end; the main panel.
+TEST_F(ScenarioFilesTest, FirstStart) {
+  ASSERT_EQ(Play("first_start"), 0) << Errors();
+  const auto asked = All("RequestCameraPermission - TermsRequestNow:");
+  const auto declined = TimeOf("RequestCameraPermission - TermsRequestDone with Result:False");
+  const auto opened = TimeOf("https://example.com/solvey/privacy?lang=en");
+  ASSERT_EQ(asked.size(), 2u);
+  ASSERT_TRUE(declined && opened);
+  EXPECT_NEAR(asked.front()->time, 2.0 + kFrame, 0.0006);
+  EXPECT_EQ(*opened, *declined);
+  EXPECT_GE(asked.back()->time - *declined, 0.25);
+  EXPECT_LE(asked.back()->time - *declined, 0.25 + kFrame);
+  EXPECT_EQ(All("RequestCameraPermission - TermsRequestDone with Result:True").size(), 1u);
+  EXPECT_LT(IndexOf("RequestCameraPermission -- 1.5 - Requesting Now!"), IndexOf("Has not been granted"));
+  // Refused, the microphone is not switched on, and the start goes on.
+  EXPECT_EQ(CountContaining("SetNew Audio Mode: AudioDevice"), 0);
+  const auto playing = TimeOf("[ApplicationManager] PlayTutorialCoroutine - Playing tutorial");
+  const auto camera = TimeOf("[ApplicationManager] InitializeCamera");
+  ASSERT_TRUE(playing && camera);
+  // The whole tutorial video (18 s) was played before the camera started.
+  EXPECT_NEAR(*camera - *playing, 18.0, 0.2);
+  EXPECT_EQ(All("Subtitle Enable, success?: True").size(), 1u);
+  ExpectLooksLikeItsReference("splash.png");
+  ExpectLooksLikeItsReference("consent.png");
+}
+
+// Consent given and the tutorial seen before: 2 s splash, 0.5 s, one frame, no questions, 0.25 s,
+// the camera's start of at least 1 s, 0.5 s, the main panel with the live picture.
+TEST_F(ScenarioFilesTest, SecondStart) {
+  ASSERT_EQ(Play("second_start"), 0) << Errors();
+  const auto continuing = All("Continuing here 2.5666666");
+  const auto camera = TimeOf("[ApplicationManager] InitializeCameraCoroutine");
+  ASSERT_EQ(continuing.size(), 1u);
+  ASSERT_TRUE(camera);
+  EXPECT_NEAR(continuing.front()->time, kFrame + 2.0 + 0.5 + kFrame, 0.0006);
+  EXPECT_NEAR(*camera - continuing.front()->time, 0.25, kFrame);
+  // Allowed before, the microphone is switched on for recordings.
+  EXPECT_EQ(CountContaining("SetNew Audio Mode: AudioDevice"), 1);
+  ExpectLooksLikeItsReference("main.png");
+}
+
+// Refused for ever: both log lines, the alert, the settings page, the camera switched on there, and the
+// start goes on once the user is back.
+TEST_F(ScenarioFilesTest, CameraDeniedForever) {
+  ASSERT_EQ(Play("camera_denied_forever"), 0) << Errors();
+  const std::size_t dontAsk =
+      IndexOf("RequestCameraPermission - ShowCameraPermissionDeniedAlert_DontAskAgain");
+  ASSERT_LT(dontAsk, entries_.size());
+  EXPECT_EQ(entries_[dontAsk + 1].text, "RequestCameraPermission - ShowCameraPermissionDeniedAlert");
+  const std::size_t opened = IndexOf("[AppSettings] Opened the settings of com.vantori.solvey", dontAsk);
+  const std::size_t closed = IndexOf("[AppSettings] Closed", opened);
+  ASSERT_LT(closed, entries_.size());
+  EXPECT_LT(IndexOf("RequestCameraPermission -- 2", closed), entries_.size());
+  EXPECT_LT(IndexOf("[ApplicationManager] InitializeCameraCoroutine", closed), entries_.size());
+}
+
+// The camera alert dismissed without the settings: the app quits.
+TEST_F(ScenarioFilesTest, AlertDismissedQuits) {
+  ASSERT_EQ(Play("alert_dismissed"), 0) << Errors();
+  const std::size_t quit = IndexOf("");
+  ASSERT_LT(quit, entries_.size());
+  EXPECT_EQ(entries_[quit].level, "QUIT");
+  EXPECT_TRUE(All("[ApplicationManager] InitializeCamera").empty());
+  EXPECT_TRUE(All("[AppSettings] Opened the settings of com.vantori.solvey").empty());
+}
+
+// A camera that cannot start: the fault between the framing lines, and no main panel.
+TEST_F(ScenarioFilesTest, CameraStartFails) {
+  ASSERT_EQ(Play("camera_start_fails"), 0) << Errors();
+  const std::size_t open = IndexOf("==== Exception, InitializeCameraCoroutine ===");
+  ASSERT_LT(open + 2, entries_.size());
+  EXPECT_EQ(entries_[open + 1].level, "EXCEPTION");
+  EXPECT_NE(entries_[open + 1].text.find("the synthetic camera failed to start"), std::string::npos)
+      << entries_[open + 1].text;
+  EXPECT_EQ(entries_[open + 2].text, "====");
+}
+
+}  // namespace
