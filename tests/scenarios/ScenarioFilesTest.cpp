@@ -163,6 +163,18 @@ TEST_F(ScenarioFilesTest, CameraDeniedForever) {
   EXPECT_LT(IndexOf("[ApplicationManager] InitializeCameraCoroutine", closed), entries_.size());
 }
 
+// Leaving the first tutorial with the back button counts as seen: the camera starts, and the next start
+// skips the tutorial.
+TEST_F(ScenarioFilesTest, TutorialLeftWithTheBackButton) {
+  ASSERT_EQ(Play("tutorial_left_with_back"), 0) << Errors();
+  const auto playing = TimeOf("[ApplicationManager] PlayTutorialCoroutine - Playing tutorial");
+  const auto camera = TimeOf("[ApplicationManager] InitializeCamera");
+  ASSERT_TRUE(playing && camera);
+  EXPECT_LT(*camera - *playing, 2.5);
+  const std::string preferences = ReadFile(folder_.Path() / "data" / "preferences.json");
+  EXPECT_NE(preferences.find("\"tutorial_shown_once\": 1"), std::string::npos) << preferences;
+}
+
 // The camera alert dismissed without the settings: the app quits.
 TEST_F(ScenarioFilesTest, AlertDismissedQuits) {
   ASSERT_EQ(Play("alert_dismissed"), 0) << Errors();
