@@ -18,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiElements.h"
 #include "platform/camera/CameraManager.h"
 
 namespace Vantori::Scene {
@@ -60,17 +61,6 @@ std::unique_ptr<Engine::Texture2D> PaintBeach(int width, int height) {
   return picture;
 }
 
-Engine::RectTransform& Rect(Engine::SceneObject& object) {
-  return static_cast<Engine::RectTransform&>(object.GetTransform());
-}
-
-void Span(Engine::RectTransform& rect, float left, float right) {
-  rect.SetAnchorMin({left, 0.0f});
-  rect.SetAnchorMax({right, 1.0f});
-  rect.SetOffsetMin({0.0f, 0.0f});
-  rect.SetOffsetMax({0.0f, 0.0f});
-}
-
 }  // namespace
 
 EffectDemo::EffectDemo() = default;
@@ -78,15 +68,13 @@ EffectDemo::~EffectDemo() = default;
 
 EffectDemo& EffectDemo::Add(LiveViewScene& liveView) {
   Engine::RectTransform* cameraView = liveView.CameraView();
-  Span(*cameraView, 0.0f, 0.5f);
+  Engine::UiElements::Stretch(*cameraView, {0.0f, 0.0f}, {0.5f, 1.0f});
 
   Engine::SceneObject& canvas = cameraView->Parent()->Owner();  // the live view's canvas holds its view
-  Engine::SceneObject& view = canvas.GetScene().CreateObject("Background View", &canvas);
-  view.AddComponent<Engine::RectTransform>();
-  Span(Rect(view), 0.5f, 1.0f);
-  view.AddComponent<Engine::RectMask>();
-  Engine::SceneObject& output = view.GetScene().CreateObject("Background Output", &view);
-  output.AddComponent<Engine::RectTransform>();
+  Engine::RectTransform& view = Engine::UiElements::Element(canvas, "Background View");
+  Engine::UiElements::Stretch(view, {0.5f, 0.0f}, {1.0f, 1.0f});
+  view.Owner().AddComponent<Engine::RectMask>();
+  Engine::SceneObject& output = Engine::UiElements::Element(view.Owner(), "Background Output").Owner();
   auto& image = output.AddComponent<Engine::RawImage>();
   image.SetRaycastTarget(false);
   image.SetColor(Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));

@@ -11,7 +11,6 @@
 #include "app/Common/Scripts/Managers/RecoveredTakeSaver.h"
 #include "app/Common/Scripts/UI/DebugPanel.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
-#include "app/Scene/SceneElements.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiElements.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/camera/CameraManager.h"
 #include "platform/player/MediaPlayer.h"
@@ -61,21 +61,21 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   }
 
   // The view crops the picture to its own rectangle (all of the screen unless a demo shares it).
-  Engine::RectTransform& view = SceneElements::Element(*parents.view, "Camera View");
-  SceneElements::Stretch(view);
+  Engine::RectTransform& view = Engine::UiElements::Element(*parents.view, "Camera View");
+  Engine::UiElements::Stretch(view);
   view.Owner().AddComponent<Engine::RectMask>();
-  Engine::SceneObject& output = SceneElements::Element(view.Owner(), "Camera Output").Owner();
+  Engine::SceneObject& output = Engine::UiElements::Element(view.Owner(), "Camera Output").Owner();
   auto& image = output.AddComponent<Engine::RawImage>();
   image.SetRaycastTarget(false);
   output.AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
       Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
 
   // Hidden; effects put their tuning fields into it.
-  Engine::SceneObject& debug = SceneElements::Element(*parents.debug, "Debug Panel").Owner();
-  SceneElements::Stretch(static_cast<Engine::RectTransform&>(debug.GetTransform()));
+  Engine::SceneObject& debug = Engine::UiElements::Element(*parents.debug, "Debug Panel").Owner();
+  Engine::UiElements::Stretch(Engine::UiElements::RectOf(debug));
   debug.SetActive(false);
-  Engine::RectTransform& fields = SceneElements::Element(debug, "Fields");
-  SceneElements::Stretch(fields);
+  Engine::RectTransform& fields = Engine::UiElements::Element(debug, "Fields");
+  Engine::UiElements::Stretch(fields);
   fields.Owner().AddComponent<Engine::VerticalLayoutGroup>();
   debug.AddComponent<Common::UI::DebugPanel>().SetSlidersRoot(&fields);
 

@@ -7,8 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiElements.h"
 #include "platform/android/AppSettingsScreen.h"
-#include "platform/permissions/PanelElements.h"
 #include "platform/permissions/Permissions.h"
 
 namespace Platform {
@@ -33,13 +34,11 @@ constexpr float kSwitchWidth = 150.0f;
 constexpr float kSwitchHeight = 80.0f;
 constexpr float kKnob = 64.0f;
 
-using P = PanelElements;
-
 // A full-width band `height` tall whose top edge lies `top` below the parent's top.
 SceneObject& Band(SceneObject& parent, std::string name, float top, float height) {
-  SceneObject& band = P::Element(parent, std::move(name));
-  P::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {kMargin, -top - height}, {-kMargin, -top});
-  return band;
+  RectTransform& band = UiElements::Element(parent, std::move(name));
+  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {kMargin, -top - height}, {-kMargin, -top});
+  return band.Owner();
 }
 
 // The knob's place in a switch's track: at the right end while on.
@@ -47,7 +46,8 @@ void PlaceKnob(SceneObject& knob, bool on) {
   const float inset = (kSwitchHeight - kKnob) / 2;
   const float anchor = on ? 1.0f : 0.0f;
   const float x = on ? -inset - kKnob : inset;
-  P::Stretch(knob, {anchor, 0.5f}, {anchor, 0.5f}, {x, -kKnob / 2}, {x + kKnob, kKnob / 2});
+  UiElements::Stretch(UiElements::RectOf(knob), {anchor, 0.5f}, {anchor, 0.5f}, {x, -kKnob / 2},
+                      {x + kKnob, kKnob / 2});
 }
 
 }  // namespace
@@ -60,30 +60,32 @@ AppSettingsPage& AppSettingsPage::Build(Scene& scene, const std::string& package
   AppSettingsPage& page = root.AddComponent<AppSettingsPage>();
 
   // Opaque and a raycast target: the page covers the whole screen, as the system's activity does.
-  SceneObject& background = P::Element(root, "Background");
-  P::Stretch(background, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  background.AddComponent<Image>().SetColor(kBackground);
+  RectTransform& background = UiElements::Element(root, "Background");
+  UiElements::Stretch(background);
+  background.Owner().AddComponent<Image>().SetColor(kBackground);
 
-  SceneObject& back = P::Element(root, "Back Button");
-  P::Stretch(back, {0.0f, 1.0f}, {0.0f, 1.0f}, {kMargin / 2, -kBarHeight + 20.0f}, {kBarHeight, -20.0f});
+  SceneObject& back = UiElements::Element(root, "Back Button").Owner();
+  UiElements::Stretch(UiElements::RectOf(back), {0.0f, 1.0f}, {0.0f, 1.0f},
+                      {kMargin / 2, -kBarHeight + 20.0f}, {kBarHeight, -20.0f});
   Image& backArea = back.AddComponent<Image>();
   backArea.SetColor(kBackground);
   backArea.SetCornerRadius(60.0f);
-  SceneObject& arrow = P::Element(back, "Text");
-  P::Stretch(arrow, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  P::AddText(arrow, "\u2190", 64.0f, TextAnchor::MiddleCenter, kHeading);
+  RectTransform& arrow = UiElements::Element(back, "Text");
+  UiElements::Stretch(arrow);
+  UiElements::AddText(arrow.Owner(), "\u2190", 64.0f, TextAnchor::MiddleCenter, kHeading);
   back.AddComponent<Button>().OnClick().Add([] { AppSettingsScreen::Close(); });
 
-  SceneObject& title = P::Element(root, "Title");
-  P::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kBarHeight + kMargin / 2, -kBarHeight}, {-kMargin, 0.0f});
-  P::AddText(title, "App info", 56.0f, TextAnchor::MiddleLeft, kHeading);
+  RectTransform& title = UiElements::Element(root, "Title");
+  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kBarHeight + kMargin / 2, -kBarHeight},
+                      {-kMargin, 0.0f});
+  UiElements::AddText(title.Owner(), "App info", 56.0f, TextAnchor::MiddleLeft, kHeading);
 
-  P::AddText(Band(root, "Package", kBarHeight + 20.0f, 80.0f), packageName, 36.0f, TextAnchor::MiddleLeft,
-             kSubtle);
+  UiElements::AddText(Band(root, "Package", kBarHeight + 20.0f, 80.0f), packageName, 36.0f,
+                      TextAnchor::MiddleLeft, kSubtle);
   SceneObject& list = Band(root, "Permissions", kBarHeight + 140.0f, 100.0f + 2 * kRowHeight);
-  SceneObject& heading = P::Element(list, "Heading");
-  P::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -100.0f}, {0.0f, 0.0f});
-  P::AddText(heading, "Permissions", 40.0f, TextAnchor::MiddleLeft, kAccent);
+  RectTransform& heading = UiElements::Element(list, "Heading");
+  UiElements::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -100.0f}, {0.0f, 0.0f});
+  UiElements::AddText(heading.Owner(), "Permissions", 40.0f, TextAnchor::MiddleLeft, kAccent);
   page.switches_[0].permission = kCamera;
   page.switches_[1].permission = kMicrophone;
   page.AddPermissionRow(list, "Camera", "Camera Switch", 0);
@@ -93,27 +95,27 @@ AppSettingsPage& AppSettingsPage::Build(Scene& scene, const std::string& package
 
 void AppSettingsPage::AddPermissionRow(SceneObject& list, const char* label, const char* switchName,
                                        int row) {
-  SceneObject& band = P::Element(list, std::string(label) + " Row");
+  RectTransform& band = UiElements::Element(list, std::string(label) + " Row");
   const float top = 100.0f + row * kRowHeight;
-  P::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -top - kRowHeight}, {0.0f, -top});
-  SceneObject& name = P::Element(band, "Label");
-  P::Stretch(name, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-kSwitchWidth - kMargin, 0.0f});
-  P::AddText(name, label, 44.0f, TextAnchor::MiddleLeft, kHeading);
+  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -top - kRowHeight}, {0.0f, -top});
+  RectTransform& name = UiElements::Element(band.Owner(), "Label");
+  UiElements::Stretch(name, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-kSwitchWidth - kMargin, 0.0f});
+  UiElements::AddText(name.Owner(), label, 44.0f, TextAnchor::MiddleLeft, kHeading);
 
-  SceneObject& track = P::Element(band, switchName);
-  P::Stretch(track, {1.0f, 0.5f}, {1.0f, 0.5f}, {-kSwitchWidth, -kSwitchHeight / 2},
-             {0.0f, kSwitchHeight / 2});
+  SceneObject& track = UiElements::Element(band.Owner(), switchName).Owner();
+  UiElements::Stretch(UiElements::RectOf(track), {1.0f, 0.5f}, {1.0f, 0.5f},
+                      {-kSwitchWidth, -kSwitchHeight / 2}, {0.0f, kSwitchHeight / 2});
   Image& trackImage = track.AddComponent<Image>();
   trackImage.SetColor(kTrackOff);
   trackImage.SetCornerRadius(kSwitchHeight / 2);
   // The toggle shows it only while on, over the grey track.
-  SceneObject& on = P::Element(track, "On");
-  P::Stretch(on, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  Image& onImage = on.AddComponent<Image>();
+  RectTransform& on = UiElements::Element(track, "On");
+  UiElements::Stretch(on);
+  Image& onImage = on.Owner().AddComponent<Image>();
   onImage.SetColor(kAccent);
   onImage.SetCornerRadius(kSwitchHeight / 2);
   onImage.SetRaycastTarget(false);
-  SceneObject& knob = P::Element(track, "Knob");
+  SceneObject& knob = UiElements::Element(track, "Knob").Owner();
   Image& knobImage = knob.AddComponent<Image>();
   knobImage.SetColor(Color::White);
   knobImage.SetCornerRadius(kKnob / 2);

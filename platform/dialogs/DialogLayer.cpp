@@ -1,7 +1,5 @@
 #include "platform/dialogs/DialogLayer.h"
 
-#include <utility>
-
 #include "engine/core/Color.h"
 #include "engine/core/Input.h"
 #include "engine/core/KeyCode.h"
@@ -10,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiElements.h"
 #include "platform/dialogs/NativeDialog.h"
 
 namespace Platform {
@@ -31,37 +29,6 @@ constexpr float kTitleHeight = 130.0f;
 constexpr float kPadding = 48.0f;
 constexpr float kButtonHeight = 120.0f;
 
-RectTransform& RectOf(SceneObject& object) {
-  return static_cast<RectTransform&>(object.GetTransform());
-}
-
-SceneObject& Element(SceneObject& parent, std::string name) {
-  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
-  object.AddComponent<RectTransform>();
-  return object;
-}
-
-// Stretches between two anchor points of the parent, inset by the given offsets.
-void Stretch(SceneObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
-             Vector2 offsetMax) {
-  RectTransform& rect = RectOf(object);
-  rect.SetAnchorMin(anchorMin);
-  rect.SetAnchorMax(anchorMax);
-  rect.SetOffsetMin(offsetMin);
-  rect.SetOffsetMax(offsetMax);
-}
-
-void AddText(SceneObject& object, const std::string& text, float size, TextAnchor alignment, Color color) {
-  Text& label = object.AddComponent<Text>();
-  // Titles and messages come from translation tables, not markup the app wrote.
-  label.SetSupportRichText(false);
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetAlignment(alignment);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
-}
-
 }  // namespace
 
 DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
@@ -72,27 +39,31 @@ DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
   layer.dialogId_ = request.id;
 
   // Full screen and a raycast target, so the dialog is modal.
-  SceneObject& backdrop = Element(root, "Backdrop");
-  Stretch(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  backdrop.AddComponent<Image>().SetColor(kBackdrop);
+  RectTransform& backdrop = UiElements::Element(root, "Backdrop");
+  UiElements::Stretch(backdrop);
+  backdrop.Owner().AddComponent<Image>().SetColor(kBackdrop);
 
-  SceneObject& panel = Element(root, "Panel");
-  Stretch(panel, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -kPanelHeight / 2}, {0.0f, kPanelHeight / 2});
+  SceneObject& panel = UiElements::Element(root, "Panel").Owner();
+  UiElements::Stretch(UiElements::RectOf(panel), {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -kPanelHeight / 2},
+                      {0.0f, kPanelHeight / 2});
   Image& panelImage = panel.AddComponent<Image>();
   panelImage.SetColor(kPanel);
   panelImage.SetCornerRadius(32.0f);
 
-  SceneObject& title = Element(panel, "Title");
-  Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kTitleHeight}, {-kPadding, -kPadding});
-  AddText(title, request.title, 48.0f, TextAnchor::MiddleLeft, kTitle);
+  // Titles and messages come from translation tables, not markup the app wrote.
+  RectTransform& title = UiElements::Element(panel, "Title");
+  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kTitleHeight},
+                      {-kPadding, -kPadding});
+  UiElements::AddText(title.Owner(), request.title, 48.0f, TextAnchor::MiddleLeft, kTitle);
 
-  SceneObject& message = Element(panel, "Message");
-  Stretch(message, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, 2 * kPadding + kButtonHeight},
-          {-kPadding, -2 * kPadding - kTitleHeight});
-  AddText(message, request.message, 38.0f, TextAnchor::UpperLeft, kMessage);
+  RectTransform& message = UiElements::Element(panel, "Message");
+  UiElements::Stretch(message, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, 2 * kPadding + kButtonHeight},
+                      {-kPadding, -2 * kPadding - kTitleHeight});
+  UiElements::AddText(message.Owner(), request.message, 38.0f, TextAnchor::UpperLeft, kMessage);
 
-  SceneObject& row = Element(panel, "Buttons");
-  Stretch(row, {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, kPadding}, {-kPadding, kPadding + kButtonHeight});
+  SceneObject& row = UiElements::Element(panel, "Buttons").Owner();
+  UiElements::Stretch(UiElements::RectOf(row), {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, kPadding},
+                      {-kPadding, kPadding + kButtonHeight});
   if (request.kind == DialogKind::Select) {
     // The negative answer on the left, as on the phone.
     layer.AddButton(row, "Cancel Button", request.cancelLabel, false, 0.0f, 0.5f);
@@ -105,15 +76,16 @@ DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
 
 void DialogLayer::AddButton(SceneObject& row, const char* name, const std::string& label, bool answer,
                             float anchorFrom, float anchorTo) {
-  SceneObject& object = Element(row, name);
+  SceneObject& object = UiElements::Element(row, name).Owner();
   const float gap = anchorFrom > 0.0f ? 16.0f : 0.0f;
-  Stretch(object, {anchorFrom, 0.0f}, {anchorTo, 1.0f}, {gap, 0.0f}, {anchorTo < 1.0f ? -16.0f : 0.0f, 0.0f});
+  UiElements::Stretch(UiElements::RectOf(object), {anchorFrom, 0.0f}, {anchorTo, 1.0f}, {gap, 0.0f},
+                      {anchorTo < 1.0f ? -16.0f : 0.0f, 0.0f});
   Image& image = object.AddComponent<Image>();
   image.SetColor(kButton);
   image.SetCornerRadius(kButtonHeight / 2);
-  SceneObject& text = Element(object, "Text");
-  Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  AddText(text, label, 40.0f, TextAnchor::MiddleCenter, Color::White);
+  RectTransform& text = UiElements::Element(object, "Text");
+  UiElements::Stretch(text);
+  UiElements::AddText(text.Owner(), label, 40.0f, TextAnchor::MiddleCenter, Color::White);
   object.AddComponent<Button>().OnClick().Add([self = Ref<DialogLayer>(this), answer] {
     if (DialogLayer* layer = self.Get()) layer->Answer(answer);
   });

@@ -9,7 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "platform/permissions/PanelElements.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiElements.h"
 #include "platform/permissions/Permissions.h"
 
 namespace Platform {
@@ -52,24 +53,25 @@ PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& 
   layer.questionId_ = question.id;
 
   // Full screen and a raycast target, so the question is modal.
-  SceneObject& backdrop = PanelElements::Element(root, "Backdrop");
-  PanelElements::Stretch(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  backdrop.AddComponent<Image>().SetColor(kBackdrop);
+  RectTransform& backdrop = UiElements::Element(root, "Backdrop");
+  UiElements::Stretch(backdrop);
+  backdrop.Owner().AddComponent<Image>().SetColor(kBackdrop);
 
   const int buttons = question.offersDontAskAgain ? 3 : 2;
   const float buttonsHeight = buttons * kButtonHeight + (buttons - 1) * kButtonGap;
   const float panelHeight = 3 * kPadding + kQuestionHeight + buttonsHeight;
-  SceneObject& panel = PanelElements::Element(root, "Panel");
-  PanelElements::Stretch(panel, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -panelHeight / 2},
-                         {0.0f, panelHeight / 2});
+  SceneObject& panel = UiElements::Element(root, "Panel").Owner();
+  UiElements::Stretch(UiElements::RectOf(panel), {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -panelHeight / 2},
+                      {0.0f, panelHeight / 2});
   Image& panelImage = panel.AddComponent<Image>();
   panelImage.SetColor(kPanel);
   panelImage.SetCornerRadius(32.0f);
 
-  SceneObject& text = PanelElements::Element(panel, "Question");
-  PanelElements::Stretch(text, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kQuestionHeight},
-                         {-kPadding, -kPadding});
-  PanelElements::AddText(text, QuestionText(question.permission), 48.0f, TextAnchor::MiddleCenter, kQuestion);
+  RectTransform& text = UiElements::Element(panel, "Question");
+  UiElements::Stretch(text, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kQuestionHeight},
+                      {-kPadding, -kPadding});
+  UiElements::AddText(text.Owner(), QuestionText(question.permission), 48.0f, TextAnchor::MiddleCenter,
+                      kQuestion);
 
   // Stacked from the top as on the phone: Allow, Deny, then the lasting refusal.
   auto bottomOfRow = [&](int row) { return kPadding + (buttons - 1 - row) * (kButtonHeight + kButtonGap); };
@@ -84,15 +86,15 @@ PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& 
 
 void PermissionLayer::AddButton(SceneObject& panel, const char* name, const char* label,
                                 PermissionAnswer answer, float bottom) {
-  SceneObject& object = PanelElements::Element(panel, name);
-  PanelElements::Stretch(object, {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, bottom},
-                         {-kPadding, bottom + kButtonHeight});
+  SceneObject& object = UiElements::Element(panel, name).Owner();
+  UiElements::Stretch(UiElements::RectOf(object), {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, bottom},
+                      {-kPadding, bottom + kButtonHeight});
   Image& image = object.AddComponent<Image>();
   image.SetColor(kButton);
   image.SetCornerRadius(kButtonHeight / 2);
-  SceneObject& text = PanelElements::Element(object, "Text");
-  PanelElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  PanelElements::AddText(text, label, 42.0f, TextAnchor::MiddleCenter, kButtonLabel);
+  RectTransform& text = UiElements::Element(object, "Text");
+  UiElements::Stretch(text);
+  UiElements::AddText(text.Owner(), label, 42.0f, TextAnchor::MiddleCenter, kButtonLabel);
   object.AddComponent<Button>().OnClick().Add([self = Ref<PermissionLayer>(this), answer] {
     if (PermissionLayer* layer = self.Get()) layer->Answer(answer);
   });

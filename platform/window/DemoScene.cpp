@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiElements.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Platform {
@@ -49,29 +50,9 @@ constexpr Color kWarm = Rgb(0xF26B4F);
 constexpr Color kGreen = Rgb(0x5CC689);
 constexpr Color kMuted = Rgb(0x8893A6);
 
-SceneObject& Element(SceneObject& parent, std::string name) {
-  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
-  object.AddComponent<RectTransform>();
-  return object;
-}
-
-RectTransform& RectOf(SceneObject& object) {
-  return static_cast<RectTransform&>(object.GetTransform());
-}
-
-// Stretches the element over its parent, inset by the given distances.
-void Fill(SceneObject& object, float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f) {
-  RectTransform& rect = RectOf(object);
-  rect.SetAnchorMin({0.0f, 0.0f});
-  rect.SetAnchorMax({1.0f, 1.0f});
-  rect.SetOffsetMin({left, bottom});
-  rect.SetOffsetMax({-right, -top});
-}
-
 // A box of `size` centred `position` away from one point of the parent (`anchor`, a fraction of the
 // parent's size from its bottom-left corner).
-void Place(SceneObject& object, Vector2 anchor, Vector2 position, Vector2 size) {
-  RectTransform& rect = RectOf(object);
+void Place(RectTransform& rect, Vector2 anchor, Vector2 position, Vector2 size) {
   rect.SetAnchorMin(anchor);
   rect.SetAnchorMax(anchor);
   rect.SetAnchoredPosition(position);
@@ -85,33 +66,21 @@ Image& AddImage(SceneObject& object, Color color, float cornerRadius = 0.0f) {
   return image;
 }
 
-Text& AddText(SceneObject& object, std::string text, float size, TextAnchor alignment,
-              Color color = Color::White) {
-  Text& label = object.AddComponent<Text>();
-  label.SetText(std::move(text));
-  label.SetFontSize(size);
-  label.SetAlignment(alignment);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 // A rounded panel across the screen, `top` below the canvas's upper edge.
 SceneObject& Panel(SceneObject& canvas, std::string name, float top, float height) {
-  SceneObject& panel = Element(canvas, std::move(name));
-  RectTransform& rect = RectOf(panel);
+  RectTransform& rect = UiElements::Element(canvas, std::move(name));
   rect.SetAnchorMin({0.0f, 1.0f});
   rect.SetAnchorMax({1.0f, 1.0f});
   rect.SetPivot({0.5f, 1.0f});
   rect.SetAnchoredPosition({0.0f, -top});
   rect.SetSizeDelta({-2.0f * kMargin, height});
-  AddImage(panel, kPanel, 28.0f).SetRaycastTarget(false);
-  return panel;
+  AddImage(rect.Owner(), kPanel, 28.0f).SetRaycastTarget(false);
+  return rect.Owner();
 }
 
 // Narrows a panel to the left (from 0) or right (from 0.5) half, a margin's width apart.
 void HalfWidth(SceneObject& panel, float from) {
-  RectTransform& rect = RectOf(panel);
+  RectTransform& rect = UiElements::RectOf(panel);
   const float outer = kMargin;
   const float inner = kMargin * 0.5f;
   rect.SetAnchorMin({from, 1.0f});
@@ -121,16 +90,14 @@ void HalfWidth(SceneObject& panel, float from) {
   rect.SetOffsetMax({left ? -inner : -outer, rect.OffsetMax().y});
 }
 
-SceneObject& Caption(SceneObject& panel, std::string text) {
-  SceneObject& caption = Element(panel, "Caption");
-  RectTransform& rect = RectOf(caption);
+void Caption(SceneObject& panel, const std::string& text) {
+  RectTransform& rect = UiElements::Element(panel, "Caption");
   rect.SetAnchorMin({0.0f, 1.0f});
   rect.SetAnchorMax({1.0f, 1.0f});
   rect.SetPivot({0.5f, 1.0f});
   rect.SetAnchoredPosition({0.0f, -14.0f});
   rect.SetSizeDelta({-48.0f, 44.0f});
-  AddText(caption, std::move(text), 30.0f, TextAnchor::UpperLeft, kMuted);
-  return caption;
+  UiElements::AddText(rect.Owner(), text, 30.0f, TextAnchor::UpperLeft, kMuted, true);
 }
 
 // Rings of colour over a diagonal gradient: easy to tell apart from a flat fill or a stretched copy.
@@ -149,22 +116,24 @@ void PaintPattern(Texture2D& texture) {
 
 void BuildHeader(SceneObject& canvas) {
   SceneObject& header = Panel(canvas, "Header", kMargin, 150.0f);
-  SceneObject& icon = Element(header, "Icon");
+  RectTransform& icon = UiElements::Element(header, "Icon");
   Place(icon, {0.0f, 0.5f}, {90.0f, 0.0f}, {110.0f, 110.0f});
-  Text& glyph = AddText(icon, "photo_camera", 96.0f, TextAnchor::MiddleCenter, kAccent);
+  Text& glyph =
+      UiElements::AddText(icon.Owner(), "photo_camera", 96.0f, TextAnchor::MiddleCenter, kAccent, true);
   glyph.SetFont(TextSettings::IconFont);
 
-  SceneObject& title = Element(header, "Title");
-  Fill(title, 170.0f, 10.0f, 24.0f, 10.0f);
-  AddText(title, "<b>Solvey</b> <color=#3FA9F5>controls</color> <size=75%><i>demo</i></size>", 58.0f,
-          TextAnchor::MiddleLeft);
+  RectTransform& title = UiElements::Element(header, "Title");
+  UiElements::Stretch(title, {0.0f, 0.0f}, {1.0f, 1.0f}, {170.0f, 10.0f}, {-24.0f, -10.0f});
+  UiElements::AddText(title.Owner(),
+                      "<b>Solvey</b> <color=#3FA9F5>controls</color> <size=75%><i>demo</i></size>", 58.0f,
+                      TextAnchor::MiddleLeft, Color::White, true);
 }
 
 void BuildPictures(SceneObject& canvas, Texture2D& pattern) {
   SceneObject& panel = Panel(canvas, "Pictures", 220.0f, 290.0f);
   Caption(panel, "Image · RawImage · filled · rotated");
-  SceneObject& row = Element(panel, "Row");
-  Fill(row, 24.0f, 24.0f, 24.0f, 70.0f);
+  SceneObject& row = UiElements::Element(panel, "Row").Owner();
+  UiElements::Stretch(UiElements::RectOf(row), {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f, 24.0f}, {-24.0f, -70.0f});
   auto& layout = row.AddComponent<HorizontalLayoutGroup>();
   layout.SetSpacing(28.0f);
   layout.SetChildAlignment(TextAnchor::MiddleCenter);
@@ -174,92 +143,94 @@ void BuildPictures(SceneObject& canvas, Texture2D& pattern) {
   layout.SetChildForceExpandHeight(false);
 
   const Vector2 tile{170.0f, 170.0f};
-  SceneObject& square = Element(row, "Square");
-  RectOf(square).SetSizeDelta(tile);
-  AddImage(square, kWarm);
+  RectTransform& square = UiElements::Element(row, "Square");
+  square.SetSizeDelta(tile);
+  AddImage(square.Owner(), kWarm);
 
-  SceneObject& rounded = Element(row, "Rounded");
-  RectOf(rounded).SetSizeDelta(tile);
-  AddImage(rounded, kGreen, 40.0f);
+  RectTransform& rounded = UiElements::Element(row, "Rounded");
+  rounded.SetSizeDelta(tile);
+  AddImage(rounded.Owner(), kGreen, 40.0f);
 
-  SceneObject& raw = Element(row, "Pattern");
-  RectOf(raw).SetSizeDelta(tile);
-  raw.AddComponent<RawImage>().SetTexture(&pattern);
+  RectTransform& raw = UiElements::Element(row, "Pattern");
+  raw.SetSizeDelta(tile);
+  raw.Owner().AddComponent<RawImage>().SetTexture(&pattern);
 
-  SceneObject& ring = Element(row, "Progress");
-  RectOf(ring).SetSizeDelta(tile);
-  Image& fill = AddImage(ring, kAccent, 85.0f);
+  RectTransform& ring = UiElements::Element(row, "Progress");
+  ring.SetSizeDelta(tile);
+  Image& fill = AddImage(ring.Owner(), kAccent, 85.0f);
   fill.SetType(Image::Type::Filled);
   fill.SetFillMethod(Image::FillMethod::Radial360);
   fill.SetFillOrigin(static_cast<int>(Image::Origin360::Top));
   fill.SetFillAmount(0.7f);
 
-  SceneObject& turned = Element(row, "Rotated");
-  RectOf(turned).SetSizeDelta({150.0f, 150.0f});
-  RectOf(turned).SetLocalEulerAngles({0.0f, 0.0f, 20.0f});
-  AddImage(turned, Rgb(0xE9C46A), 16.0f);
-  SceneObject& degrees = Element(turned, "Label");
-  Fill(degrees);
-  AddText(degrees, "20°", 44.0f, TextAnchor::MiddleCenter, kPanel);
+  RectTransform& turned = UiElements::Element(row, "Rotated");
+  turned.SetSizeDelta({150.0f, 150.0f});
+  turned.SetLocalEulerAngles({0.0f, 0.0f, 20.0f});
+  AddImage(turned.Owner(), Rgb(0xE9C46A), 16.0f);
+  RectTransform& degrees = UiElements::Element(turned.Owner(), "Label");
+  UiElements::Stretch(degrees);
+  UiElements::AddText(degrees.Owner(), "20°", 44.0f, TextAnchor::MiddleCenter, kPanel, true);
 }
 
 void BuildControls(SceneObject& canvas) {
   SceneObject& panel = Panel(canvas, "Controls", 540.0f, 390.0f);
   Caption(panel, "Button · Toggle group · Slider");
 
-  SceneObject& button = Element(panel, "Record Button");
+  RectTransform& button = UiElements::Element(panel, "Record Button");
   Place(button, {0.0f, 1.0f}, {194.0f, -130.0f}, {340.0f, 100.0f});
-  AddImage(button, kWarm, 50.0f);
-  auto& record = button.AddComponent<Button>();
-  SceneObject& buttonLabel = Element(button, "Text");
-  Fill(buttonLabel);
-  Text& recordText = AddText(buttonLabel, "<b>Record</b>", 44.0f, TextAnchor::MiddleCenter);
+  AddImage(button.Owner(), kWarm, 50.0f);
+  auto& record = button.Owner().AddComponent<Button>();
+  RectTransform& buttonLabel = UiElements::Element(button.Owner(), "Text");
+  UiElements::Stretch(buttonLabel);
+  Text& recordText = UiElements::AddText(buttonLabel.Owner(), "<b>Record</b>", 44.0f,
+                                         TextAnchor::MiddleCenter, Color::White, true);
   // Each click swaps the label, so a click is visible on the screen.
   record.OnClick().Add([label = Ref<Text>(&recordText)] {
     if (Text* text = label.Get())
       text->SetText(text->GetText() == "<b>Record</b>" ? "<b>Stop</b>" : "<b>Record</b>");
   });
 
-  SceneObject& group = Element(panel, "Durations");
-  Place(group, {1.0f, 1.0f}, {-280.0f, -130.0f}, {520.0f, 100.0f});
+  SceneObject& group = UiElements::Element(panel, "Durations").Owner();
+  Place(UiElements::RectOf(group), {1.0f, 1.0f}, {-280.0f, -130.0f}, {520.0f, 100.0f});
   auto& toggles = group.AddComponent<ToggleGroup>();
   auto& row = group.AddComponent<HorizontalLayoutGroup>();
   row.SetSpacing(16.0f);
   const char* durations[] = {"5 s", "10 s", "15 s"};
   for (int i = 0; i < 3; ++i) {
-    SceneObject& option = Element(group, std::string("Toggle ") + durations[i]);
+    SceneObject& option = UiElements::Element(group, std::string("Toggle ") + durations[i]).Owner();
     AddImage(option, Rgb(0x313B4E), 20.0f);
-    SceneObject& check = Element(option, "Checkmark");
-    Fill(check, 6.0f, 6.0f, 6.0f, 6.0f);
-    Image& mark = AddImage(check, kAccent, 16.0f);
+    RectTransform& check = UiElements::Element(option, "Checkmark");
+    UiElements::Stretch(check, {0.0f, 0.0f}, {1.0f, 1.0f}, {6.0f, 6.0f}, {-6.0f, -6.0f});
+    Image& mark = AddImage(check.Owner(), kAccent, 16.0f);
     mark.SetRaycastTarget(false);
-    SceneObject& label = Element(option, "Label");
-    Fill(label);
-    AddText(label, durations[i], 38.0f, TextAnchor::MiddleCenter);
+    RectTransform& label = UiElements::Element(option, "Label");
+    UiElements::Stretch(label);
+    UiElements::AddText(label.Owner(), durations[i], 38.0f, TextAnchor::MiddleCenter, Color::White, true);
     auto& toggle = option.AddComponent<Toggle>();
     toggle.SetGraphic(&mark);
     toggle.SetGroup(&toggles);
     toggle.SetIsOnWithoutNotify(i == 1);
   }
 
-  SceneObject& track = Element(panel, "Exposure Slider");
+  RectTransform& track = UiElements::Element(panel, "Exposure Slider");
   Place(track, {0.5f, 0.0f}, {0.0f, 90.0f}, {880.0f, 24.0f});
-  AddImage(track, Rgb(0x313B4E), 12.0f);
-  SceneObject& fillArea = Element(track, "Fill");
-  Fill(fillArea);
-  AddImage(fillArea, kAccent, 12.0f).SetRaycastTarget(false);
-  SceneObject& handle = Element(track, "Handle");
-  RectOf(handle).SetSizeDelta({64.0f, 64.0f});
-  AddImage(handle, Color::White, 32.0f);
-  auto& slider = track.AddComponent<Slider>();
-  slider.SetFillRect(&RectOf(fillArea));
-  slider.SetHandleRect(&RectOf(handle));
+  AddImage(track.Owner(), Rgb(0x313B4E), 12.0f);
+  RectTransform& fillArea = UiElements::Element(track.Owner(), "Fill");
+  UiElements::Stretch(fillArea);
+  AddImage(fillArea.Owner(), kAccent, 12.0f).SetRaycastTarget(false);
+  RectTransform& handle = UiElements::Element(track.Owner(), "Handle");
+  handle.SetSizeDelta({64.0f, 64.0f});
+  AddImage(handle.Owner(), Color::White, 32.0f);
+  auto& slider = track.Owner().AddComponent<Slider>();
+  slider.SetFillRect(&fillArea);
+  slider.SetHandleRect(&handle);
   slider.SetTargetGraphic(handle.GetComponent<Image>());
   slider.SetValueWithoutNotify(0.65f);
 
-  SceneObject& value = Element(panel, "Slider Value");
+  RectTransform& value = UiElements::Element(panel, "Slider Value");
   Place(value, {0.5f, 0.0f}, {0.0f, 160.0f}, {880.0f, 50.0f});
-  AddText(value, Format("Exposure {0:0.00}", slider.Value()), 34.0f, TextAnchor::MiddleRight, kMuted);
+  UiElements::AddText(value.Owner(), Format("Exposure {0:0.00}", slider.Value()), 34.0f,
+                      TextAnchor::MiddleRight, kMuted, true);
   slider.OnValueChanged().Add([label = Ref<Text>(value.GetComponent<Text>())](float v) {
     if (Text* text = label.Get()) text->SetText(Format("Exposure {0:0.00}", v));
   });
@@ -268,19 +239,19 @@ void BuildControls(SceneObject& canvas) {
 void BuildScrollView(SceneObject& canvas) {
   SceneObject& panel = Panel(canvas, "List", 960.0f, 380.0f);
   Caption(panel, "Scroll view · layout group · mask");
-  SceneObject& view = Element(panel, "Scroll View");
-  Fill(view, 24.0f, 24.0f, 24.0f, 70.0f);
+  SceneObject& view = UiElements::Element(panel, "Scroll View").Owner();
+  UiElements::Stretch(UiElements::RectOf(view), {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f, 24.0f}, {-24.0f, -70.0f});
   AddImage(view, Rgb(0x1A2130), 18.0f);
   view.AddComponent<RectMask>();
   auto& scroll = view.AddComponent<ScrollRect>();
   scroll.SetHorizontal(false);
 
-  SceneObject& content = Element(view, "Content");
-  RectTransform& rect = RectOf(content);
+  RectTransform& rect = UiElements::Element(view, "Content");
   rect.SetAnchorMin({0.0f, 1.0f});
   rect.SetAnchorMax({1.0f, 1.0f});
   rect.SetPivot({0.5f, 1.0f});
   rect.SetSizeDelta({0.0f, 0.0f});
+  SceneObject& content = rect.Owner();
   auto& column = content.AddComponent<VerticalLayoutGroup>();
   column.SetPadding({16.0f, 16.0f, 16.0f, 16.0f});
   column.SetSpacing(12.0f);
@@ -289,30 +260,32 @@ void BuildScrollView(SceneObject& canvas) {
   scroll.SetContent(&rect);
 
   for (int i = 1; i <= 12; ++i) {
-    SceneObject& item = Element(content, "Item " + std::to_string(i));
+    SceneObject& item = UiElements::Element(content, "Item " + std::to_string(i)).Owner();
     AddImage(item, i % 2 == 0 ? Rgb(0x2B3547) : Rgb(0x323E53), 14.0f);
     item.AddComponent<LayoutElement>().SetPreferredHeight(80.0f);
-    SceneObject& label = Element(item, "Text");
-    Fill(label, 28.0f, 0.0f, 28.0f, 0.0f);
-    AddText(label, Format("Take {0:00} <color=#8893A6>· {1:0.0} s</color>", i, 2.5 * i), 36.0f,
-            TextAnchor::MiddleLeft);
+    RectTransform& label = UiElements::Element(item, "Text");
+    UiElements::Stretch(label, {0.0f, 0.0f}, {1.0f, 1.0f}, {28.0f, 0.0f}, {-28.0f, 0.0f});
+    UiElements::AddText(label.Owner(), Format("Take {0:00} <color=#8893A6>· {1:0.0} s</color>", i, 2.5 * i),
+                        36.0f, TextAnchor::MiddleLeft, Color::White, true);
   }
 }
 
 void BuildInput(SceneObject& canvas) {
   SceneObject& panel = Panel(canvas, "Input", 1370.0f, 150.0f);
   Caption(panel, "Input field");
-  SceneObject& field = Element(panel, "Take Name");
-  Fill(field, 24.0f, 16.0f, 24.0f, 64.0f);
+  SceneObject& field = UiElements::Element(panel, "Take Name").Owner();
+  UiElements::Stretch(UiElements::RectOf(field), {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f, 16.0f},
+                      {-24.0f, -64.0f});
   AddImage(field, Rgb(0x1A2130), 12.0f);
-  SceneObject& placeholder = Element(field, "Placeholder");
-  Fill(placeholder, 20.0f, 0.0f, 20.0f, 0.0f);
-  Text& hint = AddText(placeholder, "Name your take", 34.0f, TextAnchor::MiddleLeft, kMuted);
+  RectTransform& placeholder = UiElements::Element(field, "Placeholder");
+  UiElements::Stretch(placeholder, {0.0f, 0.0f}, {1.0f, 1.0f}, {20.0f, 0.0f}, {-20.0f, 0.0f});
+  Text& hint =
+      UiElements::AddText(placeholder.Owner(), "Name your take", 34.0f, TextAnchor::MiddleLeft, kMuted, true);
   hint.SetItalic(true);
-  SceneObject& typed = Element(field, "Text");
-  Fill(typed, 20.0f, 0.0f, 20.0f, 0.0f);
-  Text& text = AddText(typed, "", 34.0f, TextAnchor::MiddleLeft);
-  text.SetSupportRichText(false);
+  RectTransform& typed = UiElements::Element(field, "Text");
+  UiElements::Stretch(typed, {0.0f, 0.0f}, {1.0f, 1.0f}, {20.0f, 0.0f}, {-20.0f, 0.0f});
+  // What is typed shows as typed.
+  Text& text = UiElements::AddText(typed.Owner(), "", 34.0f, TextAnchor::MiddleLeft, Color::White);
   auto& input = field.AddComponent<InputField>();
   input.SetTextComponent(&text);
   input.SetPlaceholder(&hint);
@@ -324,12 +297,12 @@ void BuildEffects(SceneObject& canvas) {
   SceneObject& faded = Panel(canvas, "Faded Panel", 1550.0f, 300.0f);
   HalfWidth(faded, 0.0f);
   Caption(faded, "Canvas group");
-  SceneObject& badge = Element(faded, "Badge");
-  Fill(badge, 30.0f, 30.0f, 30.0f, 80.0f);
-  AddImage(badge, kGreen, 24.0f);
-  SceneObject& badgeText = Element(badge, "Text");
-  Fill(badgeText);
-  AddText(badgeText, "<b>fading</b>", 48.0f, TextAnchor::MiddleCenter, kPanel);
+  RectTransform& badge = UiElements::Element(faded, "Badge");
+  UiElements::Stretch(badge, {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 30.0f}, {-30.0f, -80.0f});
+  AddImage(badge.Owner(), kGreen, 24.0f);
+  RectTransform& badgeText = UiElements::Element(badge.Owner(), "Text");
+  UiElements::Stretch(badgeText);
+  UiElements::AddText(badgeText.Owner(), "<b>fading</b>", 48.0f, TextAnchor::MiddleCenter, kPanel, true);
   auto& group = faded.AddComponent<CanvasGroup>();
   // The tween belongs to the group and ends with it, so the reference cannot outlive the group.
   Tweens::Float(group, 1.0f, 0.35f, 2.0f, [&group](float alpha) {
@@ -339,18 +312,20 @@ void BuildEffects(SceneObject& canvas) {
   SceneObject& masked = Panel(canvas, "Masked Panel", 1550.0f, 300.0f);
   HalfWidth(masked, 0.5f);
   Caption(masked, "Rect mask");
-  SceneObject& window = Element(masked, "Mask");
-  Fill(window, 30.0f, 30.0f, 30.0f, 80.0f);
+  SceneObject& window = UiElements::Element(masked, "Mask").Owner();
+  UiElements::Stretch(UiElements::RectOf(window), {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 30.0f},
+                      {-30.0f, -80.0f});
   AddImage(window, Rgb(0x1A2130), 0.0f);
   window.AddComponent<RectMask>();
   // Bigger than its mask on every side: only the middle shows.
-  SceneObject& stripe = Element(window, "Stripe");
+  RectTransform& stripe = UiElements::Element(window, "Stripe");
   Place(stripe, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 90.0f});
-  RectOf(stripe).SetLocalEulerAngles({0.0f, 0.0f, -25.0f});
-  AddImage(stripe, kWarm);
-  SceneObject& words = Element(window, "Words");
+  stripe.SetLocalEulerAngles({0.0f, 0.0f, -25.0f});
+  AddImage(stripe.Owner(), kWarm);
+  RectTransform& words = UiElements::Element(window, "Words");
   Place(words, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f});
-  AddText(words, "clipped clipped clipped", 64.0f, TextAnchor::MiddleCenter);
+  UiElements::AddText(words.Owner(), "clipped clipped clipped", 64.0f, TextAnchor::MiddleCenter, Color::White,
+                      true);
 }
 
 }  // namespace
@@ -362,9 +337,9 @@ DemoScene::DemoScene(Scene& scene) : pattern_(std::make_unique<Texture2D>(128, 1
   SceneObject& canvas = scene.CreateObject("Demo Canvas");
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>();
-  SceneObject& background = Element(canvas, "Background");
-  Fill(background);
-  AddImage(background, kBackground).SetRaycastTarget(false);
+  RectTransform& background = UiElements::Element(canvas, "Background");
+  UiElements::Stretch(background);
+  AddImage(background.Owner(), kBackground).SetRaycastTarget(false);
 
   BuildHeader(canvas);
   BuildPictures(canvas, *pattern_);

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElements.h"
 
 namespace TutorialVideo {
 
@@ -40,30 +41,12 @@ constexpr Color kRed = Rgb(0xE53935);
 constexpr Color kMuted = Rgb(0x9AA4B5);
 constexpr Color kWall = Rgb(0xD9CBB0);
 
-SceneObject& Element(SceneObject& parent, std::string name) {
-  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
-  object.AddComponent<RectTransform>();
-  return object;
-}
-
-RectTransform& RectOf(SceneObject& object) {
-  return static_cast<RectTransform&>(object.GetTransform());
-}
-
-void Stretch(SceneObject& object) {
-  RectTransform& rect = RectOf(object);
-  rect.SetAnchorMin({0.0f, 0.0f});
-  rect.SetAnchorMax({1.0f, 1.0f});
-  rect.SetSizeDelta({0.0f, 0.0f});
-}
-
 // A box of `size` centred `position` away from the parent's centre.
 SceneObject& Box(SceneObject& parent, std::string name, Vector2 position, Vector2 size) {
-  SceneObject& object = Element(parent, std::move(name));
-  RectTransform& rect = RectOf(object);
+  RectTransform& rect = UiElements::Element(parent, std::move(name));
   rect.SetAnchoredPosition(position);
   rect.SetSizeDelta(size);
-  return object;
+  return rect.Owner();
 }
 
 Image& Fill(SceneObject& parent, std::string name, Vector2 position, Vector2 size, Color color,
@@ -77,13 +60,9 @@ Image& Fill(SceneObject& parent, std::string name, Vector2 position, Vector2 siz
 
 Text& Label(SceneObject& parent, std::string name, Vector2 position, Vector2 size, std::string text,
             float fontSize, Color color = Color::White) {
-  Text& label = Box(parent, std::move(name), position, size).AddComponent<Text>();
-  label.SetText(std::move(text));
-  label.SetFontSize(fontSize);
-  label.SetAlignment(TextAnchor::MiddleCenter);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
-  return label;
+  // Titles colour words with markup.
+  return UiElements::AddText(Box(parent, std::move(name), position, size), text, fontSize,
+                             TextAnchor::MiddleCenter, color, true);
 }
 
 Text& Glyph(SceneObject& parent, std::string name, Vector2 position, float size, Color color) {
@@ -150,16 +129,16 @@ TutorialSlides::TutorialSlides(Scene& scene) {
   SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>();
-  SceneObject& backdrop = Element(canvas, "Backdrop");
-  Stretch(backdrop);
-  backdrop.AddComponent<Image>().SetColor(kBackground);
+  RectTransform& backdrop = UiElements::Element(canvas, "Backdrop");
+  UiElements::Stretch(backdrop);
+  backdrop.Owner().AddComponent<Image>().SetColor(kBackground);
 
   constexpr void (*builders[])(SceneObject&) = {AppSlide, PrepareSlide, RecordSlide, ReviewSlide};
   static_assert(std::size(builders) == std::size(Times));
   const int count = static_cast<int>(std::size(builders));
   for (int i = 0; i < count; ++i) {
-    SceneObject& slide = Element(canvas, "Slide " + std::to_string(i + 1));
-    Stretch(slide);
+    SceneObject& slide = UiElements::Element(canvas, "Slide " + std::to_string(i + 1)).Owner();
+    UiElements::Stretch(UiElements::RectOf(slide));
     builders[i](slide);
     Progress(slide, i, count);
     slide.SetActive(false);

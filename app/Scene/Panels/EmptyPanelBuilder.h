@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Scene/SceneElements.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiElements.h"
 
 namespace Vantori::Scene {
 
@@ -14,8 +14,8 @@ class EmptyPanelBuilder {
  public:
   template <class Panel>
   static Panel& Build(Engine::SceneObject& canvas, const std::string& name) {
-    Engine::RectTransform& root = SceneElements::Element(canvas, name);
-    SceneElements::Stretch(root);
+    Engine::RectTransform& root = Engine::UiElements::Element(canvas, name);
+    Engine::UiElements::Stretch(root);
     return root.Owner().AddComponent<Panel>();
   }
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElements.h"
 
 namespace Vantori::Scene {
 
@@ -19,8 +20,8 @@ constexpr Engine::Color kHint{1.0f, 1.0f, 1.0f, 0.55f};
 
 Common::UI::PermissionsBackgroundPanel& PermissionsBackgroundBuilder::Build(Engine::SceneObject& canvas) {
   Engine::RectTransform& root =
-      SceneElements::Element(canvas, Common::UiConstants::PermissionsBackgroundPanel);
-  SceneElements::Stretch(root);
+      Engine::UiElements::Element(canvas, Common::UiConstants::PermissionsBackgroundPanel);
+  Engine::UiElements::Stretch(root);
   root.Owner().AddComponent<Engine::Image>().SetColor(kBackground);
   Engine::Text& name =
       SceneElements::Label(root.Owner(), "App Name", "Solvey", 72.0f, {0.0f, 760.0f}, {900.0f, 110.0f});

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiElements.h"
 
 namespace Vantori::Scene {
 
@@ -20,12 +21,13 @@ constexpr float kLogoSize = 360.0f;
 }  // namespace
 
 Common::UI::SplashScreenPanel& SplashScreenBuilder::Build(Engine::SceneObject& canvas) {
-  Engine::RectTransform& root = SceneElements::Element(canvas, Common::UiConstants::SplashScreenPanelName);
-  SceneElements::Stretch(root);
+  Engine::RectTransform& root =
+      Engine::UiElements::Element(canvas, Common::UiConstants::SplashScreenPanelName);
+  Engine::UiElements::Stretch(root);
   root.Owner().AddComponent<Engine::Image>().SetColor(kBackground);
 
   // A green disc with a camera: the cloth the effect makes invisible, and what films it.
-  Engine::RectTransform& logo = SceneElements::Element(root.Owner(), "Logo");
+  Engine::RectTransform& logo = Engine::UiElements::Element(root.Owner(), "Logo");
   logo.SetAnchoredPosition({0.0f, 160.0f});
   logo.SetSizeDelta({kLogoSize, kLogoSize});
   auto& disc = logo.Owner().AddComponent<Engine::Image>();

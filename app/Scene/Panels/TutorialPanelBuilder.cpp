@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiElements.h"
 #include "platform/player/MediaPlayer.h"
 
 namespace Vantori::Scene {
@@ -27,8 +28,8 @@ constexpr float kBackMargin = 40.0f;
 
 Common::UI::TutorialPanel& TutorialPanelBuilder::Build(Engine::SceneObject& canvas,
                                                        Platform::MediaPlayer& player) {
-  Engine::RectTransform& root = SceneElements::Element(canvas, Common::UiConstants::TutorialPanelName);
-  SceneElements::Stretch(root);
+  Engine::RectTransform& root = Engine::UiElements::Element(canvas, Common::UiConstants::TutorialPanelName);
+  Engine::UiElements::Stretch(root);
   // Swallows clicks, so nothing under the tutorial reacts while it plays.
   root.Owner().AddComponent<Engine::Image>().SetColor(Engine::Color::Black);
   Engine::Text& subtitles = VideoViewBuilder::Build(root.Owner(), player);
@@ -43,7 +44,7 @@ Common::UI::TutorialPanel& TutorialPanelBuilder::Build(Engine::SceneObject& canv
   };
   root.Owner().AddComponent<Common::UI::AndroidBackButtonBehaviour>().OnBackButtonPressed().Add(leave);
 
-  Engine::RectTransform& back = SceneElements::Element(root.Owner(), "Back Button");
+  Engine::RectTransform& back = Engine::UiElements::Element(root.Owner(), "Back Button");
   back.SetAnchorMin({0.0f, 1.0f});
   back.SetAnchorMax({0.0f, 1.0f});
   back.SetPivot({0.0f, 1.0f});

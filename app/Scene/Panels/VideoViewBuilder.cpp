@@ -2,11 +2,11 @@
 
 #include "app/Common/Scripts/UI/VideoPlayerDisplay.h"
 #include "app/Common/Scripts/UI/VideoSubtitlesLabel.h"
-#include "app/Scene/SceneElements.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElements.h"
 #include "platform/player/MediaPlayer.h"
 
 namespace Vantori::Scene {
@@ -22,8 +22,8 @@ constexpr float kSubtitleFontSize = 40.0f;
 }  // namespace
 
 Engine::Text& VideoViewBuilder::Build(Engine::SceneObject& parent, Platform::MediaPlayer& player) {
-  Engine::RectTransform& display = SceneElements::Element(parent, "Video Display");
-  SceneElements::Stretch(display);
+  Engine::RectTransform& display = Engine::UiElements::Element(parent, "Video Display");
+  Engine::UiElements::Stretch(display);
   auto& picture = display.Owner().AddComponent<Common::UI::VideoPlayerDisplay>();
   picture.SetScaleMode(Common::UI::VideoPlayerDisplay::ScaleMode::ScaleToFit);
   picture.SetRaycastTarget(false);
@@ -31,11 +31,11 @@ Engine::Text& VideoViewBuilder::Build(Engine::SceneObject& parent, Platform::Med
 
   // The box behind the text comes first, so the text is drawn over it; it takes the label's size and
   // position, so both hang from the same anchor.
-  Engine::RectTransform& box = SceneElements::Element(parent, "Subtitle Background");
+  Engine::RectTransform& box = Engine::UiElements::Element(parent, "Subtitle Background");
   auto& background = box.Owner().AddComponent<Engine::Image>();
   background.SetColor({0.0f, 0.0f, 0.0f, 0.6f});
   background.SetRaycastTarget(false);
-  Engine::RectTransform& label = SceneElements::Element(parent, "Subtitles");
+  Engine::RectTransform& label = Engine::UiElements::Element(parent, "Subtitles");
   for (Engine::RectTransform* rect : {&box, &label}) {
     rect->SetAnchorMin({0.5f, 0.0f});
     rect->SetAnchorMax({0.5f, 0.0f});
@@ -43,10 +43,8 @@ Engine::Text& VideoViewBuilder::Build(Engine::SceneObject& parent, Platform::Med
   }
   label.SetSizeDelta({kSubtitleWidth, kSubtitleHeight});
   label.SetAnchoredPosition({0.0f, kSubtitleMargin});
-  auto& text = label.Owner().AddComponent<Engine::Text>();
-  text.SetFontSize(kSubtitleFontSize);
-  text.SetAlignment(Engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
+  Engine::Text& text = Engine::UiElements::AddText(
+      label.Owner(), "", kSubtitleFontSize, Engine::TextAnchor::MiddleCenter, Engine::Color::White, true);
   auto& subtitles = label.Owner().AddComponent<Common::UI::VideoSubtitlesLabel>();
   subtitles.SetText(&text);
   subtitles.SetBackgroundImage(&background);

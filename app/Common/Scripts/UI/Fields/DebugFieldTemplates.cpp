@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 #include "app/Common/Scripts/UI/Fields/BoolField.h"
 #include "app/Common/Scripts/UI/Fields/ButtonField.h"
@@ -10,7 +9,6 @@
 #include "app/Common/Scripts/UI/Fields/FloatField.h"
 #include "app/Common/Scripts/UI/Fields/IntField.h"
 #include "app/Common/Scripts/UI/Fields/LanguageToggleButtonField.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -20,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiElements.h"
 
 namespace Vantori::Common::UI {
 
@@ -27,30 +26,13 @@ namespace {
 
 using Engine::Color;
 using Engine::SceneObject;
+using Engine::UiElements;
 
 constexpr float kRowHeight = 96.0f;
 constexpr float kFontSize = 32.0f;
 constexpr Color kTrack{0.25f, 0.27f, 0.32f, 1.0f};
 constexpr Color kAccent{0.25f, 0.66f, 0.96f, 1.0f};
 constexpr Color kInputBackground{0.12f, 0.13f, 0.16f, 1.0f};
-
-Engine::RectTransform& RectOf(SceneObject& object) {
-  return static_cast<Engine::RectTransform&>(object.GetTransform());
-}
-
-SceneObject& Element(SceneObject& parent, std::string name) {
-  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
-  object.AddComponent<Engine::RectTransform>();
-  return object;
-}
-
-void Stretch(SceneObject& object, float inset = 0.0f) {
-  Engine::RectTransform& rect = RectOf(object);
-  rect.SetAnchorMin({0.0f, 0.0f});
-  rect.SetAnchorMax({1.0f, 1.0f});
-  rect.SetOffsetMin({inset, inset});
-  rect.SetOffsetMax({-inset, -inset});
-}
 
 // Sizes a child of the row: a fixed width, or a share of what is left when `flexible`.
 void Size(SceneObject& object, float width, float height, bool flexible = false) {
@@ -59,14 +41,6 @@ void Size(SceneObject& object, float width, float height, bool flexible = false)
   element.SetPreferredWidth(width);
   element.SetPreferredHeight(height);
   if (flexible) element.SetFlexibleWidth(1.0f);
-}
-
-Engine::Text& AddText(SceneObject& object, Engine::TextAnchor alignment) {
-  auto& text = object.AddComponent<Engine::Text>();
-  text.SetFontSize(kFontSize);
-  text.SetAlignment(alignment);
-  text.SetRaycastTarget(false);
-  return text;
 }
 
 // The field's root: its children in one row, centred across it.
@@ -84,39 +58,39 @@ void Row(SceneObject& root) {
 }
 
 Engine::Text& NameLabel(SceneObject& row) {
-  SceneObject& label = Element(row, "Label");
+  SceneObject& label = UiElements::Element(row, "Label").Owner();
   Size(label, 300.0f, kRowHeight);
-  return AddText(label, Engine::TextAnchor::MiddleLeft);
+  return UiElements::AddText(label, "", kFontSize, Engine::TextAnchor::MiddleLeft, Color::White, true);
 }
 
 Engine::Slider& AddSlider(SceneObject& row) {
-  SceneObject& track = Element(row, "Slider");
+  SceneObject& track = UiElements::Element(row, "Slider").Owner();
   Size(track, 200.0f, 24.0f, true);
   track.AddComponent<Engine::Image>().SetColor(kTrack);
-  SceneObject& fill = Element(track, "Fill");
-  Stretch(fill);
-  auto& fillImage = fill.AddComponent<Engine::Image>();
+  Engine::RectTransform& fill = UiElements::Element(track, "Fill");
+  UiElements::Stretch(fill);
+  auto& fillImage = fill.Owner().AddComponent<Engine::Image>();
   fillImage.SetColor(kAccent);
   fillImage.SetRaycastTarget(false);
-  SceneObject& handle = Element(track, "Handle");
-  RectOf(handle).SetSizeDelta({48.0f, 48.0f});
-  auto& handleImage = handle.AddComponent<Engine::Image>();
+  Engine::RectTransform& handle = UiElements::Element(track, "Handle");
+  handle.SetSizeDelta({48.0f, 48.0f});
+  auto& handleImage = handle.Owner().AddComponent<Engine::Image>();
   handleImage.SetCornerRadius(24.0f);
   auto& slider = track.AddComponent<Engine::Slider>();
-  slider.SetFillRect(&RectOf(fill));
-  slider.SetHandleRect(&RectOf(handle));
+  slider.SetFillRect(&fill);
+  slider.SetHandleRect(&handle);
   slider.SetTargetGraphic(&handleImage);
   return slider;
 }
 
 Engine::InputField& AddInput(SceneObject& row, Engine::InputContentType contentType) {
-  SceneObject& box = Element(row, "InputField");
+  SceneObject& box = UiElements::Element(row, "InputField").Owner();
   Size(box, 180.0f, 64.0f);
   box.AddComponent<Engine::Image>().SetColor(kInputBackground);
-  SceneObject& typed = Element(box, "Text");
-  Stretch(typed, 8.0f);
-  Engine::Text& text = AddText(typed, Engine::TextAnchor::MiddleCenter);
-  text.SetSupportRichText(false);
+  Engine::RectTransform& typed = UiElements::Element(box, "Text");
+  UiElements::Stretch(typed, {0.0f, 0.0f}, {1.0f, 1.0f}, {8.0f, 8.0f}, {-8.0f, -8.0f});
+  Engine::Text& text =
+      UiElements::AddText(typed.Owner(), "", kFontSize, Engine::TextAnchor::MiddleCenter, Color::White);
   auto& input = box.AddComponent<Engine::InputField>();
   input.SetTextComponent(&text);
   input.SetContentType(contentType);
@@ -127,12 +101,12 @@ void BuildBoolField(SceneObject& root) {
   Row(root);
   auto& field = root.AddComponent<BoolField>();
   Engine::Text& label = NameLabel(root);
-  SceneObject& box = Element(root, "Toggle");
+  SceneObject& box = UiElements::Element(root, "Toggle").Owner();
   Size(box, 64.0f, 64.0f);
   box.AddComponent<Engine::Image>().SetColor(kInputBackground);
-  SceneObject& check = Element(box, "Checkmark");
-  Stretch(check, 10.0f);
-  auto& mark = check.AddComponent<Engine::Image>();
+  Engine::RectTransform& check = UiElements::Element(box, "Checkmark");
+  UiElements::Stretch(check, {0.0f, 0.0f}, {1.0f, 1.0f}, {10.0f, 10.0f}, {-10.0f, -10.0f});
+  auto& mark = check.Owner().AddComponent<Engine::Image>();
   mark.SetColor(kAccent);
   mark.SetRaycastTarget(false);
   auto& toggle = box.AddComponent<Engine::Toggle>();
@@ -159,13 +133,14 @@ void BuildColorField(SceneObject& root) {
   Row(root);
   auto& field = root.AddComponent<ColorField>();
   Engine::Text& name = NameLabel(root);
-  SceneObject& swatch = Element(root, "ColorButton");
+  SceneObject& swatch = UiElements::Element(root, "ColorButton").Owner();
   Size(swatch, 120.0f, 64.0f);
   auto& swatchImage = swatch.AddComponent<Engine::Image>();
   auto& button = swatch.AddComponent<Engine::Button>();
-  SceneObject& values = Element(root, "RGBValues");
+  SceneObject& values = UiElements::Element(root, "RGBValues").Owner();
   Size(values, 200.0f, kRowHeight, true);
-  Engine::Text& valuesText = AddText(values, Engine::TextAnchor::MiddleLeft);
+  Engine::Text& valuesText =
+      UiElements::AddText(values, "", kFontSize, Engine::TextAnchor::MiddleLeft, Color::White, true);
   field.SetControls(&swatchImage, &name, &valuesText);
   button.OnClick().Add(&field, &ColorField::OnColorButtonClick);
 }
@@ -180,9 +155,10 @@ void BuildButtonField(SceneObject& root) {
   root.AddComponent<Engine::Image>().SetColor(kTrack);
   auto& button = root.AddComponent<Engine::Button>();
   auto& field = root.AddComponent<Field>();
-  SceneObject& label = Element(root, "Text");
-  Stretch(label, 8.0f);
-  Engine::Text& text = AddText(label, Engine::TextAnchor::MiddleCenter);
+  Engine::RectTransform& label = UiElements::Element(root, "Text");
+  UiElements::Stretch(label, {0.0f, 0.0f}, {1.0f, 1.0f}, {8.0f, 8.0f}, {-8.0f, -8.0f});
+  Engine::Text& text =
+      UiElements::AddText(label.Owner(), "", kFontSize, Engine::TextAnchor::MiddleCenter, Color::White, true);
   field.SetControls(&button, &text);
   // Through the base, so the override of a derived field is the one called.
   button.OnClick().Add(static_cast<ButtonField*>(&field), &ButtonField::OnButtonPressed);

@@ -1,0 +1,41 @@
+#include "engine/ui/UiElements.h"
+
+#include <utility>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+RectTransform& UiElements::Element(SceneObject& parent, std::string name) {
+  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
+  return object.AddComponent<RectTransform>();
+}
+
+RectTransform& UiElements::RectOf(SceneObject& object) {
+  return static_cast<RectTransform&>(object.GetTransform());
+}
+
+void UiElements::Stretch(RectTransform& rect, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
+                         Vector2 offsetMax) {
+  rect.SetAnchorMin(anchorMin);
+  rect.SetAnchorMax(anchorMax);
+  rect.SetOffsetMin(offsetMin);
+  rect.SetOffsetMax(offsetMax);
+}
+
+Text& UiElements::AddText(SceneObject& object, const std::string& text, float size, TextAnchor alignment,
+                          Color color, bool richText) {
+  Text& label = object.AddComponent<Text>();
+  label.SetSupportRichText(richText);
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetAlignment(alignment);
+  label.SetColor(color);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace Engine {
+
+class RectTransform;
+class SceneObject;
+class Text;
+
+// The few steps that screens built in code are made of: elements placed in their parent's rectangle,
+// and the text on them. Main thread only.
+class UiElements {
+ public:
+  // A new child of `parent` with a rectangle; the object is its Owner().
+  static RectTransform& Element(SceneObject& parent, std::string name);
+  static RectTransform& RectOf(SceneObject& object);
+  // Between two anchor points of the parent (fractions of its size), the corners moved by the offsets;
+  // by default all of the parent.
+  static void Stretch(RectTransform& rect, Vector2 anchorMin = {0.0f, 0.0f}, Vector2 anchorMax = {1.0f, 1.0f},
+                      Vector2 offsetMin = {0.0f, 0.0f}, Vector2 offsetMax = {0.0f, 0.0f});
+  // Text that lets clicks through to what holds it. Markup only when asked for: most text on such
+  // screens is data (names, translations) that must show as written.
+  static Text& AddText(SceneObject& object, const std::string& text, float size, TextAnchor alignment,
+                       Color color, bool richText = false);
+};
+
+}  // namespace Engine
