@@ -154,7 +154,7 @@ TEST_F(ScenarioFilesTest, CameraDeniedForever) {
   ASSERT_EQ(Play("camera_denied_forever"), 0) << Errors();
   const std::size_t dontAsk =
       IndexOf("RequestCameraPermission - ShowCameraPermissionDeniedAlert_DontAskAgain");
-  ASSERT_LT(dontAsk, entries_.size());
+  ASSERT_LT(dontAsk + 1, entries_.size());
   EXPECT_EQ(entries_[dontAsk + 1].text, "RequestCameraPermission - ShowCameraPermissionDeniedAlert");
   const std::size_t opened = IndexOf("[AppSettings] Opened the settings of com.vantori.solvey", dontAsk);
   const std::size_t closed = IndexOf("[AppSettings] Closed", opened);

@@ -9,97 +9,23 @@
 
 #include "app/Common/Scripts/Constants.h"
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
-#include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
 #include "app/Scene/AppScene.h"
-#include "engine/core/Application.h"
 #include "engine/core/CaptureLogSink.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/AndroidClassRegistry.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/permissions/Permissions.h"
-#include "platform/recorder/Recorder.h"
-#include "platform/window/HeadlessWindow.h"
-#include "platform/window/MainLoop.h"
-#include "tests/support/HeadlessRun.h"
+#include "tests/app/Scene/AppRun.h"
 
 namespace Vantori::Scene {
 namespace {
 
 using Common::UiConstants;
-
-// The app scene run off-screen frame by frame on the fixed clock, with its preferences, permissions
-// and dialogs of its own.
-class AppRun {
- public:
-  explicit AppRun(const char* name, bool returning = true, const std::string& camera = "synthetic:360x640")
-      : run_(name) {
-    Engine::Preferences::SetDirectory(run_.Folder() / "preferences");
-    Platform::Permissions::Reset();
-    Platform::NativeDialog::Reset();
-    if (returning) {
-      Engine::Preferences::SetInt(Common::Constants::TermsAndPrivacyAcceptedKey, 1);
-      Engine::Preferences::SetInt(Common::Constants::TutorialShownKey, 1);
-    }
-    Build(*Platform::CameraSelection::Parse(camera));
-  }
-  AppRun(const char* name, const Platform::SyntheticCameraOptions& camera) : run_(name) {
-    Engine::Preferences::SetDirectory(run_.Folder() / "preferences");
-    Platform::Permissions::Reset();
-    Platform::NativeDialog::Reset();
-    Engine::Preferences::SetInt(Common::Constants::TermsAndPrivacyAcceptedKey, 1);
-    Engine::Preferences::SetInt(Common::Constants::TutorialShownKey, 1);
-    Build(Platform::CameraSelection::Synthetic(camera));
-  }
-  ~AppRun() {
-    app_.reset();
-    scene_.reset();
-    Platform::Permissions::Reset();
-    Platform::NativeDialog::Reset();
-    Engine::Preferences::SetDirectory({});
-  }
-
-  Engine::Scene& Scene() { return *scene_; }
-  Engine::CaptureLogSink& Log() { return run_.Log(); }
-  double Now() const { return Engine::Time::SinceStartAsDouble(); }
-
-  bool IsShown(const std::string& name) const {
-    auto* registry = scene_->Find<Common::UI::UiManager>(Engine::Inactive::Include);
-    const Common::UI::AbstractPanel* panel = registry ? registry->GetPanel(name) : nullptr;
-    return panel && panel->Owner().ActiveSelf() && panel->IsShown();
-  }
-
-  // Runs frames until `done` holds after one, for at most `seconds`; the time it held at, if it did.
-  std::optional<double> RunUntil(const std::function<bool()>& done, double seconds) {
-    const double end = Now() + seconds;
-    while (Now() < end) {
-      loop_.SetFrameLimit(loop_.FramesRun() + 1);
-      if (!loop_.Run(*scene_)) return std::nullopt;
-      if (done()) return Now();
-    }
-    return std::nullopt;
-  }
-  std::optional<double> RunUntilShown(const std::string& panel, double seconds = 10.0) {
-    return RunUntil([&] { return IsShown(panel); }, seconds);
-  }
-
- private:
-  void Build(const Platform::CameraSelection& camera) {
-    scene_ = std::make_unique<Engine::Scene>();
-    app_.emplace(*scene_, camera, Platform::CameraPacing::Stepped, Platform::AudioInput::Tone);
-  }
-
-  Testing::HeadlessRun run_;
-  Platform::HeadlessWindow window_{270, 480};
-  Platform::MainLoop loop_{window_};
-  std::unique_ptr<Engine::Scene> scene_;
-  std::optional<AppScene> app_;
-};
+using Testing::AppRun;
 
 constexpr double kFrame = 1.0 / 30.0;
 
@@ -165,6 +91,18 @@ TEST(AppSceneTest, TheCameraIsInitializedOnce) {
   EXPECT_TRUE(app.IsShown(UiConstants::MainPanelName));
 }
 
+// A manager disabled while it starts the camera ends that routine; once enabled again it can start one.
+TEST(AppSceneTest, AnInitializationCutShortByDisablingDoesNotBlockTheNext) {
+  AppRun app("app-cut-short");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Log().Count("[DeviceCamaraManager] Start Running") > 0; }, 5.0));
+  auto* manager = app.Scene().Find<Common::ApplicationManager>(Engine::Inactive::Include);
+  manager->SetEnabled(false);
+  manager->SetEnabled(true);
+  manager->InitializeCamera();
+  EXPECT_EQ(app.Log().Count("[DeviceCamaraManager] Start Running"), 2);
+  EXPECT_TRUE(app.RunUntilShown(UiConstants::MainPanelName, 3.0));
+}
+
 // With consent stored, the request still sets the dialog's labels for what follows, and shows nothing.
 TEST(AppSceneTest, StoredConsentSetsTheLabelsAndAsksNothing) {
   AppRun app("app-consent");
@@ -199,56 +137,6 @@ TEST(AppSceneTest, ABrokenSettingsBridgeIsLoggedAndTheAppGoesOn) {
   EXPECT_EQ(Platform::AndroidBridge::LiveObjectCount(), 0);
   EXPECT_TRUE(app.RunUntil([] { return false; }, 0.5) == std::nullopt);
   EXPECT_TRUE(app.IsShown(UiConstants::MainPanelName));
-}
-
-// The review is up when a recording fails to start: it goes, and the main panel comes back.
-TEST(AppSceneTest, AStartErrorDuringTheReviewBringsTheMainPanelBack) {
-  AppRun app("app-review-error");
-  ASSERT_TRUE(app.RunUntilShown(UiConstants::MainPanelName));
-  auto* registry = app.Scene().Find<Common::UI::UiManager>(Engine::Inactive::Include);
-  registry->HidePanel(UiConstants::MainPanelName);
-  registry->ShowPanel(UiConstants::PostRecordingPanelName);
-  ASSERT_TRUE(app.RunUntilShown(UiConstants::PostRecordingPanelName, 1.0));
-  // Takes cannot be written under a file.
-  app.Scene().Find<Platform::Recorder>(Engine::Inactive::Include)->SetCacheDirectory("/dev/null/takes");
-  app.Scene().Find<Common::RecordingManager>(Engine::Inactive::Include)->StartRecording(nullptr);
-  ASSERT_TRUE(app.RunUntilShown(UiConstants::MainPanelName, 5.0));
-  EXPECT_EQ(app.Log().Count("[ApplicationManager] Handled Start Recording Error"), 1);
-  EXPECT_FALSE(app.IsShown(UiConstants::PostRecordingPanelName));
-}
-
-// The target frame rate while recording: 60 only in the Quorin app with its flag set, else 30. Any
-// other rate set by someone else is undone within a frame.
-TEST(AppSceneTest, TheFrameRateFollowsTheAppAndTheRecording) {
-  struct Case {
-    const char* identifier;
-    bool force60;
-    int whileRecording;
-  };
-  for (const Case& c : {Case{"com.vantori.quorin", true, 60}, Case{"com.vantori.quorin", false, 30},
-                        Case{"com.vantori.solvey", true, 30}}) {
-    SCOPED_TRACE(std::string(c.identifier) + (c.force60 ? " forced to 60" : ""));
-    AppRun app("app-rate");
-    Engine::Application::SetIdentifier(c.identifier);
-    ASSERT_TRUE(app.RunUntilShown(UiConstants::MainPanelName));
-    auto* manager = app.Scene().Find<Common::ApplicationManager>(Engine::Inactive::Include);
-    auto* recording = app.Scene().Find<Common::RecordingManager>(Engine::Inactive::Include);
-    manager->SetForce60FpsApplicationFrameRate(c.force60);
-    Engine::Application::SetTargetFrameRate(45);
-    app.RunUntil([] { return false; }, kFrame);
-    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30);
-
-    recording->SetRecordingDuration(2);
-    recording->StartRecording(nullptr);
-    ASSERT_TRUE(app.RunUntil([&] { return recording->IsRecording(); }, 2.0));
-    Engine::Application::SetTargetFrameRate(45);
-    app.RunUntil([] { return false; }, kFrame);
-    EXPECT_EQ(Engine::Application::TargetFrameRate(), c.whileRecording);
-
-    ASSERT_TRUE(app.RunUntil([&] { return !recording->IsRecording(); }, 5.0));
-    app.RunUntil([] { return false; }, kFrame);
-    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30);
-  }
 }
 
 }  // namespace

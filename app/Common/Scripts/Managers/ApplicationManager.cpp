@@ -288,6 +288,8 @@ void ApplicationManager::OnEnable() {
 }
 
 void ApplicationManager::OnDisable() {
+  // Disabling ends the routines, the camera's initialisation among them; a later one may start.
+  _initializingCamera = false;
   if (!_recordingManager) return;
   _recordingManager->OnStartRecording.Remove(this, &ApplicationManager::OnStartRecording);
   _recordingManager->OnStopRecording.Remove(this, &ApplicationManager::OnStopRecording);
