@@ -12,10 +12,6 @@ Engine::Event<std::string>& AndroidBridge::OnSettingsRequested() {
   return event;
 }
 
-void AndroidBridge::ConnectSettingsScreen() {
-  OnSettingsRequested().Add(&AppSettingsScreen::Open);
-}
-
 int AndroidBridge::LiveObjectCount() {
   return liveObjects_.load();
 }
@@ -23,6 +19,7 @@ int AndroidBridge::LiveObjectCount() {
 void AndroidBridge::Reset() {
   AndroidClassRegistry::Reset();
   OnSettingsRequested().Clear();
+  OnSettingsRequested().Add(&AppSettingsScreen::Open);
   AppSettingsScreen::Reset();
 }
 

@@ -20,14 +20,12 @@ class AndroidBridge {
   // Raised with the package name when the app asks for its own page in the system settings. It starts
   // out with AppSettingsScreen::Open as its subscriber, so the page comes to the front.
   static Engine::Event<std::string>& OnSettingsRequested();
-  // Subscribes AppSettingsScreen::Open again, for tests that want the page after a Reset.
-  static void ConnectSettingsScreen();
 
   // Class and object handles made and not yet released.
   static int LiveObjectCount();
 
-  // The desktop's classes back, no subscribers (not even the settings page's) and no settings page
-  // open, for tests. Live handles stay counted.
+  // The desktop's classes back, the settings page as the one subscriber and no page open, for tests.
+  // Live handles stay counted.
   static void Reset();
 
  private:

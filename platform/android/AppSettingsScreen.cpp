@@ -30,7 +30,10 @@ void AppSettingsScreen::Open(std::string packageName) {
   if (state.open) return;
   // Before the page exists, so that only the app's scenes hear it go to the background; an app not yet
   // resumed from a page closed just now is still there.
-  if (state.closed.empty()) Engine::Application::PauseChanged().Raise(true);
+  if (state.closed.empty()) {
+    Engine::Application::FocusChanged().Raise(false);
+    Engine::Application::PauseChanged().Raise(true);
+  }
   state.open = std::make_unique<Engine::Scene>();
   AppSettingsPage::Build(*state.open, packageName);
   Engine::Log::Info("[AppSettings] Opened the settings of " + packageName);

@@ -10,7 +10,8 @@ namespace Platform {
 
 // The system's page for the app, the desktop's stand-in for the activity that the app-details intent
 // brings to the front: a scene of its own (AppSettingsPage) that the main loop runs instead of the
-// app's while it is open. Opening sends the app to the background (Application::PauseChanged(true)).
+// app's while it is open. Opening sends the app to the background (FocusChanged(false), then
+// PauseChanged(true)).
 // Closing takes effect at once for IsOpen, but the page's scene lives on to the next ReleaseClosed (the
 // main loop's next frame), as it may be closed from inside its own frame; only then does the app come
 // back (PauseChanged(false), then FocusChanged(true)), so that what it does on resuming lands in its own

@@ -68,7 +68,6 @@ class AppSettingsScreenTest : public ::testing::Test {
     Engine::Log::AddSink(log_);
     Permissions::Reset();
     AndroidBridge::Reset();
-    AndroidBridge::ConnectSettingsScreen();
     pauseToken_ = Engine::Application::PauseChanged().Add(
         [this](bool paused) { journal_.push_back(paused ? "paused" : "resumed"); });
     focusToken_ = Engine::Application::FocusChanged().Add(
@@ -146,7 +145,7 @@ TEST_P(AppSettingsCloseTest, ThePageRunsInsteadOfThePausedAppUntilClosed) {
   EXPECT_EQ(probe_->updates, 2);
   StartAppDetails();
   ASSERT_TRUE(AppSettingsScreen::IsOpen());
-  EXPECT_EQ(journal_, (std::vector<std::string>{"app paused", "paused"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"app unfocused", "unfocused", "app paused", "paused"}));
   EXPECT_TRUE(log_->Contains("[AppSettings] Opened the settings of com.vantori.solvey"));
   ASSERT_NE(Find("App Settings"), nullptr);
   EXPECT_EQ(Find("Title")->GetComponent<Engine::Text>()->GetText(), "App info");
@@ -221,11 +220,11 @@ TEST_F(AppSettingsScreenTest, OpeningTwiceKeepsOnePageAndResetDropsItWithoutResu
   AppSettingsScreen::ReleaseClosed();
   EXPECT_TRUE(AppSettingsScreen::IsOpen());
   EXPECT_NE(AppSettingsScreen::Scene(), nullptr);
-  EXPECT_EQ(journal_, (std::vector<std::string>{"app paused", "paused"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"app unfocused", "unfocused", "app paused", "paused"}));
   AppSettingsScreen::Reset();
   EXPECT_FALSE(AppSettingsScreen::IsOpen());
   EXPECT_EQ(Engine::Scene::Current(), &app_);
-  EXPECT_EQ(journal_.size(), 2u);
+  EXPECT_EQ(journal_.size(), 4u);
 }
 
 }  // namespace

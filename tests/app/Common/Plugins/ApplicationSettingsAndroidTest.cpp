@@ -27,6 +27,8 @@ class ApplicationSettingsAndroidTest : public ::testing::Test {
     AndroidBridge::Reset();
     Engine::Application::SetIdentifier("com.vantori.trovanel");
     baseline_ = AndroidBridge::LiveObjectCount();
+    // This test's listener alone hears the request: no settings page comes up.
+    AndroidBridge::OnSettingsRequested().Clear();
     AndroidBridge::OnSettingsRequested().Add([this](std::string package) {
       requested_.push_back(package);
       liveWhenRequested_ = AndroidBridge::LiveObjectCount() - baseline_;
@@ -76,6 +78,7 @@ TEST_F(ApplicationSettingsAndroidTest, AFailingStepReleasesEveryObjectAndPropaga
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className + " " + c.member);
     AndroidBridge::Reset();
+    AndroidBridge::OnSettingsRequested().Clear();
     AndroidBridge::OnSettingsRequested().Add([this](std::string package) { requested_.push_back(package); });
     requested_.clear();
     if (c.member.empty()) {
