@@ -18,21 +18,27 @@ std::shared_ptr<V4l2Device> MakeSystemDevice(const std::string&) {
   return std::make_shared<SystemV4l2Device>();
 }
 
-// A node that is there but refused to this user is the desktop's refused camera permission.
-void NoteOpenFailure(int error) {
-  if (error == EACCES || error == EPERM) Permissions::ReportDeviceUnavailable("android.permission.CAMERA");
+bool IsRefusal(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+// Nodes that are there but refused to this user, with none that opened, are the desktop's refused camera
+// permission; a refused side node (metadata, infrared) beside a working camera is not.
+void NoteRefusal(bool refused, bool anyOpened) {
+  if (refused && !anyOpened) Permissions::ReportDeviceUnavailable("android.permission.CAMERA");
 }
 
 }  // namespace
 
 V4l2Backend::V4l2Backend(const std::vector<std::string>& paths, V4l2Capture::DeviceFactory factory,
                          V4l2Capture::NodeLister lister, V4l2BackendOptions options) {
+  bool refused = false;
   for (const std::string& path : paths) {
     std::shared_ptr<V4l2Device> device = factory(path);
     if (!device) continue;
     if (const int error = device->Open(path)) {
       Engine::Log::Warning("[Camera] Cannot open " + path + ": " + std::strerror(error));
-      NoteOpenFailure(error);
+      refused = refused || IsRefusal(error);
       continue;
     }
     const CameraFacing facing = devices_.empty() ? CameraFacing::User : CameraFacing::World;
@@ -45,6 +51,7 @@ V4l2Backend::V4l2Backend(const std::vector<std::string>& paths, V4l2Capture::Dev
     }
     devices_.push_back(std::move(camera));
   }
+  NoteRefusal(refused, !devices_.empty());
   capture_ = std::make_unique<V4l2Capture>(frames_, std::move(factory), std::move(lister), options.timing);
   for (auto& camera : devices_) {
     camera->SetFrameRateListener([capture = capture_.get()] { capture->FrameRateChanged(); });
@@ -64,16 +71,18 @@ std::unique_ptr<CameraBackend> V4l2Backend::Create(const std::string& argument, 
 
 std::vector<std::string> V4l2Backend::Discover() {
   std::vector<std::string> found;
+  bool refused = false;
   for (const std::string& path : ListNodes()) {
     SystemV4l2Device device;
     if (const int error = device.Open(path)) {
-      NoteOpenFailure(error);
+      refused = refused || IsRefusal(error);
       continue;
     }
     if (V4l2CameraDevice::Probe(path, device, CameraFacing::User, V4l2ModeChooser::kDefaultTarget)) {
       found.push_back(path);
     }
   }
+  NoteRefusal(refused, !found.empty());
   return found;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/CaptureLogSink.h"
@@ -26,9 +27,12 @@ TEST(SdlMicrophoneSourceTest, ACaptureDeviceThatWillNotOpenCountsAsARefusedMicro
     const char* driver;
     bool refused;
   };
+  if (SdlAudioDriver::Taken()) GTEST_SKIP() << "SDL's audio already runs in this process";
+  const char* const inputVariable = "SDL_DISKAUDIOFILEIN";
+  const char* const savedInput = std::getenv(inputVariable);
+  const std::optional<std::string> saved = savedInput ? std::optional<std::string>(savedInput) : std::nullopt;
   for (const Case& c : {Case{"disk", true}, Case{"no-such-driver", false}}) {
     SCOPED_TRACE(c.driver);
-    if (SdlAudioDriver::Taken()) GTEST_SKIP() << "SDL's audio already runs in this process";
     Permissions::Reset();
     auto log = std::make_shared<Engine::CaptureLogSink>();
     Engine::Log::ClearSinks();
@@ -36,7 +40,7 @@ TEST(SdlMicrophoneSourceTest, ACaptureDeviceThatWillNotOpenCountsAsARefusedMicro
     SdlAudioDriver driver(c.driver);
     const std::filesystem::path missing = std::filesystem::temp_directory_path() / "solvey-no-such-input.raw";
     std::filesystem::remove(missing);
-    ::setenv("SDL_DISKAUDIOFILEIN", missing.c_str(), 1);
+    ::setenv(inputVariable, missing.c_str(), 1);
     auto feed = std::make_shared<AudioFeed>();
     feed->SetFormat(48'000, 1);
     std::string error;
@@ -51,6 +55,11 @@ TEST(SdlMicrophoneSourceTest, ACaptureDeviceThatWillNotOpenCountsAsARefusedMicro
                    "counts as refused"),
         c.refused ? 1 : 0);
     Engine::Log::ResetSinks();
+  }
+  if (saved) {
+    ::setenv(inputVariable, saved->c_str(), 1);
+  } else {
+    ::unsetenv(inputVariable);
   }
   Permissions::Reset();
 }

@@ -53,4 +53,20 @@ TEST(V4l2OpenRefusalTest, ANodeRefusedToTheUserCountsAsARefusedCameraPermission)
   Permissions::Reset();
 }
 
+// A refused side node (metadata, infrared) beside a camera that opens leaves the permission alone.
+TEST(V4l2OpenRefusalTest, ARefusedNodeBesideAWorkingCameraIsNoRefusal) {
+  Permissions::Reset();
+  const std::vector<std::string> paths{"/dev/video0", "/dev/video1"};
+  Platform::V4l2Backend backend(
+      paths,
+      [](const std::string& path) -> std::shared_ptr<Testing::FakeV4l2Device> {
+        if (path == "/dev/video0") return std::make_shared<RefusingDevice>(EACCES);
+        return Testing::FakeV4l2Device::Webcam();
+      },
+      [paths] { return paths; });
+  EXPECT_EQ(backend.DeviceCount(), 1);
+  EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kCamera));
+  Permissions::Reset();
+}
+
 }  // namespace
