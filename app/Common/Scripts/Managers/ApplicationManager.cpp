@@ -37,6 +37,12 @@ std::string Translate(std::string_view term) {
   return Platform::Localization::GetTranslation(term);
 }
 
+// Conditions of routines are made outside them: the compiler mishandles a lambda in a routine that
+// captures the routine's own values.
+std::function<bool()> IsClosed(Engine::Ref<UI::TutorialPanel> panel) {
+  return [panel] { return panel.Get() == nullptr || !panel->Owner().ActiveSelf(); };
+}
+
 bool IsConsentStored() {
   return Engine::Preferences::GetInt(Constants::TermsAndPrivacyAcceptedKey, 0) != 0;
 }
@@ -106,7 +112,7 @@ Engine::Routine ApplicationManager::PlayTutorialCoroutine() {
   if (tutorial) {
     Engine::Ref<UI::TutorialPanel> panel = tutorial;
     tutorial->PlayTurorial();
-    co_await Engine::Until([panel] { return panel.Get() == nullptr || !panel->Owner().ActiveSelf(); });
+    co_await Engine::Until(IsClosed(panel));
   } else {
     // Nothing would ever close a tutorial that is not there; the camera must not wait for it.
     Engine::Log::Warning("[ApplicationManager] PlayTutorialCoroutine - No tutorial panel in the scene");
@@ -133,6 +139,7 @@ Engine::Routine ApplicationManager::InitializeCameraCoroutine() {
     start = Engine::AsyncOp<>::Failed("there is no camera manager in the scene");
   }
   co_await Engine::Wait(1.0f);
+  // The operation itself is awaited, not a condition that captures it (see IsClosed).
   co_await start;
   if (!start.Succeeded()) {
     Engine::Log::Info("==== Exception, InitializeCameraCoroutine ===");
