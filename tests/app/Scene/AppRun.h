@@ -9,6 +9,7 @@
 #include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/UiManager.h"
 #include "app/Scene/AppScene.h"
+#include "engine/core/Application.h"
 #include "engine/core/CaptureLogSink.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
@@ -66,7 +67,8 @@ class AppRun {
   // Runs frames until `done` holds after one, for at most `seconds`; the time it held at, if it did.
   std::optional<double> RunUntil(const std::function<bool()>& done, double seconds) {
     const double end = Now() + seconds;
-    while (Now() < end) {
+    // A quit ends the loop before any frame.
+    while (Now() < end && !Engine::Application::IsQuitRequested()) {
       loop_.SetFrameLimit(loop_.FramesRun() + 1);
       if (!loop_.Run(*scene_)) return std::nullopt;
       if (done()) return Now();

@@ -13,10 +13,12 @@
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
 #include "app/Scene/AppScene.h"
+#include "engine/core/Application.h"
 #include "engine/core/CaptureLogSink.h"
 #include "engine/core/Scene.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/AndroidClassRegistry.h"
+#include "platform/dialogs/DialogRequest.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/permissions/Permissions.h"
 #include "tests/app/Scene/AppRun.h"
@@ -118,6 +120,28 @@ TEST(AppSceneTest, StoredConsentSetsTheLabelsAndAsksNothing) {
   EXPECT_EQ(Platform::NativeDialog::CloseLabel(), "");
   EXPECT_EQ(Platform::NativeDialog::Shown(), nullptr);
   EXPECT_EQ(app.Log().Entries().size(), lines);
+}
+
+// The microphone's alert, as the camera settings show it: its one button opens the app's settings page,
+// dismissing it quits the app.
+TEST(AppSceneTest, TheMicrophoneAlertLeadsToTheSettingsOrQuits) {
+  for (const bool toSettings : {true, false}) {
+    SCOPED_TRACE(toSettings ? "settings" : "dismissed");
+    AppRun app("app-microphone-alert");
+    ASSERT_TRUE(app.RunUntilShown(UiConstants::MainPanelName));
+    app.Scene()
+        .Find<Common::ApplicationManager>(Engine::Inactive::Include)
+        ->ShowMicrophonePermissionDeniedAlert();
+    const Platform::DialogRequest* shown = Platform::NativeDialog::Shown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, "Microphone access needed");
+    EXPECT_EQ(shown->closeLabel, "Open settings");
+    Platform::NativeDialog::AnswerShown(toSettings);
+    app.RunUntil([] { return false; }, 0.2);
+    EXPECT_EQ(app.Log().Count("[AppSettings] Opened the settings of com.vantori.solvey"), toSettings ? 1 : 0);
+    EXPECT_EQ(Engine::Application::IsQuitRequested(), !toSettings);
+    Platform::AndroidBridge::Reset();
+  }
 }
 
 // A bridge that fails to open the settings is logged as a fault, and the app goes on.

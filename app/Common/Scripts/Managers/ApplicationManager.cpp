@@ -207,30 +207,22 @@ void ApplicationManager::ShowCameraPermissionDeniedAlert_DontAskAgain() {
 
 void ApplicationManager::ShowCameraPermissionDeniedAlert() {
   Engine::Log::Info("RequestCameraPermission - ShowCameraPermissionDeniedAlert");
-  Platform::NativeDialog::SetLabels("", "", Translate(UiConstants::AlertGoToSettingsButtonTerm));
-  Engine::Ref<ApplicationManager> self = this;
-  Platform::NativeDialog::ShowSubmitDialog(Translate(UiConstants::CameraPermissionAlertTitleTerm),
-                                           Translate(UiConstants::CameraPermissionAlertMessageTerm),
-                                           [self](bool toSettings) {
-                                             ApplicationManager* manager = self.Get();
-                                             if (!manager) return;
-                                             if (!toSettings) {
-                                               Engine::Application::Quit();
-                                               return;
-                                             }
-                                             // Asked again also when the settings could not be opened, so the
-                                             // alert comes back.
-                                             manager->OpenApplicationSettings();
-                                             manager->Invoke("RequestCameraPermission", kChainDelay);
-                                           });
+  // Asked again also when the settings could not be opened, so the alert comes back.
+  ShowGoToSettingsAlert(UiConstants::CameraPermissionAlertTitleTerm,
+                        UiConstants::CameraPermissionAlertMessageTerm, "RequestCameraPermission");
 }
 
 void ApplicationManager::ShowMicrophonePermissionDeniedAlert() {
+  ShowGoToSettingsAlert(UiConstants::MicrophonePermissionAlertTitleTerm,
+                        UiConstants::MicrophonePermissionAlertMessageTerm, nullptr);
+}
+
+void ApplicationManager::ShowGoToSettingsAlert(std::string_view titleTerm, std::string_view messageTerm,
+                                               const char* afterSettings) {
   Platform::NativeDialog::SetLabels("", "", Translate(UiConstants::AlertGoToSettingsButtonTerm));
   Engine::Ref<ApplicationManager> self = this;
-  Platform::NativeDialog::ShowSubmitDialog(Translate(UiConstants::MicrophonePermissionAlertTitleTerm),
-                                           Translate(UiConstants::MicrophonePermissionAlertMessageTerm),
-                                           [self](bool toSettings) {
+  Platform::NativeDialog::ShowSubmitDialog(Translate(titleTerm), Translate(messageTerm),
+                                           [self, afterSettings](bool toSettings) {
                                              ApplicationManager* manager = self.Get();
                                              if (!manager) return;
                                              if (!toSettings) {
@@ -238,6 +230,7 @@ void ApplicationManager::ShowMicrophonePermissionDeniedAlert() {
                                                return;
                                              }
                                              manager->OpenApplicationSettings();
+                                             if (afterSettings) manager->Invoke(afterSettings, kChainDelay);
                                            });
 }
 

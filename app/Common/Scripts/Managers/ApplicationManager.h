@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "engine/core/Component.h"
@@ -85,6 +86,10 @@ class ApplicationManager : public Engine::Component {
   Engine::Routine InitializeCameraCoroutine();
   void RequestCameraPermission();
   void SwitchRecordingToMicrophone();
+  // The one-button alert of a refused permission: its button opens the settings and then, when given,
+  // makes the delayed call `afterSettings`; dismissing it quits the app.
+  void ShowGoToSettingsAlert(std::string_view titleTerm, std::string_view messageTerm,
+                             const char* afterSettings);
   void ReturnToMainPanel();
 
   Engine::Ref<UI::UiManager> _uiManager;
