@@ -4,10 +4,22 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
+
+SceneObject& UiElements::ModalLayer(Scene& scene, std::string name, int sortingOrder, Color backdrop) {
+  SceneObject& root = scene.CreateObject(std::move(name));
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+  RectTransform& cover = Element(root, "Backdrop");
+  Stretch(cover);
+  cover.Owner().AddComponent<Image>().SetColor(backdrop);
+  return root;
+}
 
 RectTransform& UiElements::Element(SceneObject& parent, std::string name) {
   SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);

@@ -9,6 +9,7 @@
 namespace Engine {
 
 class RectTransform;
+class Scene;
 class SceneObject;
 class Text;
 
@@ -16,6 +17,10 @@ class Text;
 // and the text on them. Main thread only.
 class UiElements {
  public:
+  // A new root object of `scene` on a canvas of its own at `sortingOrder`, over a full-screen backdrop
+  // of `backdrop` colour that catches every click meant for what lies under it: the base of a modal
+  // layer.
+  static SceneObject& ModalLayer(Scene& scene, std::string name, int sortingOrder, Color backdrop);
   // A new child of `parent` with a rectangle; the object is its Owner().
   static RectTransform& Element(SceneObject& parent, std::string name);
   static RectTransform& RectOf(SceneObject& object);

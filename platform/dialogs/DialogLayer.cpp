@@ -5,7 +5,6 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElements.h"
@@ -32,16 +31,9 @@ constexpr float kButtonHeight = 120.0f;
 }  // namespace
 
 DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
-  SceneObject& root = scene.CreateObject("Native Dialog");
-  root.AddComponent<RectTransform>();
-  root.AddComponent<Canvas>().SetSortingOrder(SortingOrder);
+  SceneObject& root = UiElements::ModalLayer(scene, "Native Dialog", SortingOrder, kBackdrop);
   DialogLayer& layer = root.AddComponent<DialogLayer>();
   layer.dialogId_ = request.id;
-
-  // Full screen and a raycast target, so the dialog is modal.
-  RectTransform& backdrop = UiElements::Element(root, "Backdrop");
-  UiElements::Stretch(backdrop);
-  backdrop.Owner().AddComponent<Image>().SetColor(kBackdrop);
 
   SceneObject& panel = UiElements::Element(root, "Panel").Owner();
   UiElements::Stretch(UiElements::RectOf(panel), {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -kPanelHeight / 2},

@@ -7,7 +7,6 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElements.h"
@@ -46,16 +45,9 @@ std::string PermissionLayer::QuestionText(std::string_view permission) {
 }
 
 PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& question) {
-  SceneObject& root = scene.CreateObject("Permission Question");
-  root.AddComponent<RectTransform>();
-  root.AddComponent<Canvas>().SetSortingOrder(SortingOrder);
+  SceneObject& root = UiElements::ModalLayer(scene, "Permission Question", SortingOrder, kBackdrop);
   PermissionLayer& layer = root.AddComponent<PermissionLayer>();
   layer.questionId_ = question.id;
-
-  // Full screen and a raycast target, so the question is modal.
-  RectTransform& backdrop = UiElements::Element(root, "Backdrop");
-  UiElements::Stretch(backdrop);
-  backdrop.Owner().AddComponent<Image>().SetColor(kBackdrop);
 
   const int buttons = question.offersDontAskAgain ? 3 : 2;
   const float buttonsHeight = buttons * kButtonHeight + (buttons - 1) * kButtonGap;
