@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/media/MediaAsset.h"
 #include "platform/permissions/Permissions.h"
@@ -152,6 +153,8 @@ int RunScenario(Platform::LaunchOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Time zero is the launch, so that lines logged before the first frame are timed from it too.
+  Engine::Time::Reset();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const Platform::CommandLine::Result parsed = Platform::CommandLine::Parse(arguments);
   if (parsed.exitCode) {

@@ -71,8 +71,9 @@ void ApplicationManager::OnFirstFrame() {
 
 void ApplicationManager::OnUpdate() {
   int wanted = Constants::TargetFrameRate;
-  if (::Common::Scripts::VantoriCommonAppUtils::IsAppQuorin() && _recordingManager &&
-      _recordingManager->IsRecording())
+  // The variant is asked last: without a bundle identifier the question is logged, and not every frame.
+  if (_recordingManager && _recordingManager->IsRecording() &&
+      ::Common::Scripts::VantoriCommonAppUtils::IsAppQuorin())
     wanted = _force60FpsApplicationFrameRate ? 60 : Constants::TargetFrameRateDuringRecording_QuorinOnly;
   if (Engine::Application::TargetFrameRate() != wanted) Engine::Application::SetTargetFrameRate(wanted);
 }
