@@ -56,6 +56,12 @@ Scene* Scene::Current() {
   return LiveScenes().empty() ? nullptr : LiveScenes().back();
 }
 
+Scene* Scene::CurrentOfApp() {
+  const std::vector<Scene*>& scenes = LiveScenes();
+  const auto found = std::find_if(scenes.rbegin(), scenes.rend(), [](const Scene* s) { return !s->system_; });
+  return found == scenes.rend() ? nullptr : *found;
+}
+
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& result = *object;

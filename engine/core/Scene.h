@@ -27,6 +27,12 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   static Scene* Current();
+  // The newest living scene that is the app's own: what the app puts on the screen (a dialog, a
+  // question) goes there, also while a scene of the system's (its settings page) is in front of it.
+  static Scene* CurrentOfApp();
+  // A scene of the system's: Current() while it lives, but never CurrentOfApp().
+  void SetSystem(bool system) { system_ = system; }
+  bool IsSystem() const { return system_; }
 
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   SceneObject& Spawn(const Template& recipe, SceneObject* parent = nullptr);
@@ -128,6 +134,7 @@ class Scene {
   DelayedCalls calls_;
   Event<> tweenPhase_;
   Event<> paintPhase_;
+  bool system_ = false;
   Event<bool>::Token pauseToken_ = 0;
   Event<bool>::Token focusToken_ = 0;
 };

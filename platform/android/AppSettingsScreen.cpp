@@ -35,6 +35,8 @@ void AppSettingsScreen::Open(std::string packageName) {
     Engine::Application::PauseChanged().Raise(true);
   }
   state.open = std::make_unique<Engine::Scene>();
+  // What the app shows meanwhile stays in its own scene, to be seen when it is back.
+  state.open->SetSystem(true);
   AppSettingsPage::Build(*state.open, packageName);
   Engine::Log::Info("[AppSettings] Opened the settings of " + packageName);
 }

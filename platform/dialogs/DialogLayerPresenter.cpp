@@ -6,7 +6,7 @@ namespace Platform {
 
 void DialogLayerPresenter::Show(const DialogRequest& request) {
   Hide();
-  if (Engine::Scene* scene = Engine::Scene::Current())
+  if (Engine::Scene* scene = Engine::Scene::CurrentOfApp())
     layer_ = Engine::Ref<DialogLayer>(&DialogLayer::Build(*scene, request));
 }
 

@@ -6,7 +6,7 @@ namespace Platform {
 
 void PermissionLayerPresenter::Show(const PermissionQuestion& question) {
   Hide();
-  if (Engine::Scene* scene = Engine::Scene::Current())
+  if (Engine::Scene* scene = Engine::Scene::CurrentOfApp())
     layer_ = Engine::Ref<PermissionLayer>(&PermissionLayer::Build(*scene, question));
 }
 

@@ -26,6 +26,7 @@
 #include "platform/android/AndroidJavaObject.h"
 #include "platform/android/AppSettingsScreen.h"
 #include "platform/android/DesktopAndroidClasses.h"
+#include "platform/dialogs/NativeDialog.h"
 #include "platform/permissions/PermissionStore.h"
 #include "platform/permissions/Permissions.h"
 #include "platform/window/HeadlessWindow.h"
@@ -207,6 +208,33 @@ TEST_F(AppSettingsScreenTest, TheSwitchesShowAndChangeThePermissions) {
   Click("Camera Switch");
   EXPECT_TRUE(SwitchIsOn("Camera Switch"));
   EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kCamera));
+}
+
+// What the app shows while its page is in front (an alert at the end of a save, a question) is put into
+// the app's own scene and is there, and answerable, when the user comes back.
+TEST_F(AppSettingsScreenTest, WhatTheAppShowsMeanwhileWaitsInTheAppForItsReturn) {
+  Permissions::SetAskUser(true);
+  StartAppDetails();
+  Frames(1);
+  Platform::NativeDialog::ShowSubmitDialog("Saved", "Your video is in the album", {});
+  Permissions::RequestUserPermission(kMicrophone, {});
+  Frames(2);
+  EXPECT_NE(app_.FindObject("Native Dialog"), nullptr);
+  EXPECT_NE(app_.FindObject("Permission Question"), nullptr);
+  EXPECT_EQ(Find("Native Dialog"), nullptr);
+  EXPECT_EQ(Find("Permission Question"), nullptr);
+
+  Engine::Input::SetKey(Engine::KeyCode::Escape, true);
+  Frames(1);
+  Engine::Input::SetKey(Engine::KeyCode::Escape, false);
+  Frames(2);
+  ASSERT_FALSE(AppSettingsScreen::IsOpen());
+  ASSERT_NE(Platform::NativeDialog::Shown(), nullptr);
+  EXPECT_EQ(Platform::NativeDialog::Shown()->title, "Saved");
+  EXPECT_NE(Permissions::PendingQuestion(), nullptr);
+  EXPECT_NE(app_.FindObject("Native Dialog"), nullptr);
+  EXPECT_EQ(log_->Count("closed unanswered"), 0);
+  Platform::NativeDialog::Reset();
 }
 
 TEST_F(AppSettingsScreenTest, OpeningTwiceKeepsOnePageAndResetDropsItWithoutResuming) {
