@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-// Draws the dialog as a modal layer over the current scene, built when a dialog is shown and removed
+// Draws the dialog as a modal layer over the app's current scene, built when a dialog is shown and removed
 // when it is answered. With no scene nothing is drawn; the dialog can still be answered headless.
 class DialogLayerPresenter : public DialogPresenter {
  public:

@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-// Draws the question as a modal layer over the current scene, built when it is asked and removed once
+// Draws the question as a modal layer over the app's current scene, built when it is asked and removed once
 // it is answered. With no scene, or once the layer's scene is gone, nothing is drawn; the question can
 // still be answered headless.
 class PermissionLayerPresenter : public PermissionPresenter {
