@@ -122,9 +122,10 @@ void Permissions::SetAskUser(bool ask) {
 }
 
 void Permissions::ReportDeviceUnavailable(std::string_view permission) {
+  // Said once a run: the microphone is tried again at every take.
+  if (!GetState().unavailable.emplace(permission).second) return;
   Engine::Log::Warning(Engine::Format(
       "Permissions: the device behind \"{0}\" cannot be opened; it counts as refused", permission));
-  GetState().unavailable.emplace(permission);
 }
 
 void Permissions::SetFromSystemSettings(std::string_view permission, bool granted) {

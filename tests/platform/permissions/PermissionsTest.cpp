@@ -155,6 +155,17 @@ TEST_F(PermissionsTest, RequestSequencesAnswerAsTheUserDecidedOnALaterFrame) {
   }
 }
 
+TEST_F(PermissionsTest, ADeviceThatWillNotOpenIsReportedOnceARun) {
+  Permissions::Reset();
+  for (int take = 0; take < 3; ++take) Permissions::ReportDeviceUnavailable(kMicrophone);
+  EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(kMicrophone));
+  EXPECT_EQ(test_.Log().Count(
+                "Permissions: the device behind \"android.permission.RECORD_AUDIO\" cannot be opened; "
+                "it counts as refused"),
+            1);
+  Permissions::Reset();
+}
+
 TEST_F(PermissionsTest, WithoutAskingEveryPermissionIsGrantedUntilRefused) {
   Permissions::Reset();
   EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kCamera));
