@@ -21,6 +21,15 @@ SceneObject& UiElements::ModalLayer(Scene& scene, std::string name, int sortingO
   return root;
 }
 
+SceneObject& UiElements::ModalPanel(SceneObject& layer, float height, Color colour) {
+  RectTransform& panel = Element(layer, "Panel");
+  Stretch(panel, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -height / 2}, {0.0f, height / 2});
+  Image& image = panel.Owner().AddComponent<Image>();
+  image.SetColor(colour);
+  image.SetCornerRadius(32.0f);
+  return panel.Owner();
+}
+
 RectTransform& UiElements::Element(SceneObject& parent, std::string name) {
   SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
   return object.AddComponent<RectTransform>();

@@ -21,6 +21,8 @@ class UiElements {
   // of `backdrop` colour that catches every click meant for what lies under it: the base of a modal
   // layer.
   static SceneObject& ModalLayer(Scene& scene, std::string name, int sortingOrder, Color backdrop);
+  // The rounded panel of such a layer, centred across most of its width, `height` tall.
+  static SceneObject& ModalPanel(SceneObject& layer, float height, Color colour);
   // A new child of `parent` with a rectangle; the object is its Owner().
   static RectTransform& Element(SceneObject& parent, std::string name);
   static RectTransform& RectOf(SceneObject& object);

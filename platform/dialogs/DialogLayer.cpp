@@ -35,12 +35,7 @@ DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
   DialogLayer& layer = root.AddComponent<DialogLayer>();
   layer.dialogId_ = request.id;
 
-  SceneObject& panel = UiElements::Element(root, "Panel").Owner();
-  UiElements::Stretch(UiElements::RectOf(panel), {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -kPanelHeight / 2},
-                      {0.0f, kPanelHeight / 2});
-  Image& panelImage = panel.AddComponent<Image>();
-  panelImage.SetColor(kPanel);
-  panelImage.SetCornerRadius(32.0f);
+  SceneObject& panel = UiElements::ModalPanel(root, kPanelHeight, kPanel);
 
   // Titles and messages come from translation tables, not markup the app wrote.
   RectTransform& title = UiElements::Element(panel, "Title");

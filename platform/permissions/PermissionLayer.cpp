@@ -52,12 +52,7 @@ PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& 
   const int buttons = question.offersDontAskAgain ? 3 : 2;
   const float buttonsHeight = buttons * kButtonHeight + (buttons - 1) * kButtonGap;
   const float panelHeight = 3 * kPadding + kQuestionHeight + buttonsHeight;
-  SceneObject& panel = UiElements::Element(root, "Panel").Owner();
-  UiElements::Stretch(UiElements::RectOf(panel), {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -panelHeight / 2},
-                      {0.0f, panelHeight / 2});
-  Image& panelImage = panel.AddComponent<Image>();
-  panelImage.SetColor(kPanel);
-  panelImage.SetCornerRadius(32.0f);
+  SceneObject& panel = UiElements::ModalPanel(root, panelHeight, kPanel);
 
   RectTransform& text = UiElements::Element(panel, "Question");
   UiElements::Stretch(text, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kQuestionHeight},
