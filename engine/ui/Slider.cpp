@@ -87,6 +87,14 @@ void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
   eventData.useDragThreshold = false;
 }
 
+void Slider::OnScroll(PointerEventData& eventData) {
+  if (!MayDrag()) return;
+  // A plain wheel turns vertically; the sideways tilt of a wheel or a touchpad counts where it does not.
+  const float steps = eventData.scrollDelta.y != 0.0f ? eventData.scrollDelta.y : eventData.scrollDelta.x;
+  const float step = wholeNumbers_ ? 1.0f : (maxValue_ - minValue_) / ScrollSteps;
+  SetValue(Value() + steps * step);
+}
+
 void Slider::OnEnable() {
   Selectable::OnEnable();
   Set(value_, false);

@@ -15,9 +15,16 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 // the slider. Pressing on the track jumps to the pressed point, pressing on the handle keeps the grip
 // where it was taken, and dragging follows the pointer. The track is the handle's parent (or else the
 // fill's parent). OnValueChanged carries each new value; SetValueWithoutNotify moves the slider
-// without raising it. Main thread only.
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+// without raising it. The wheel over the slider moves it a twentieth of its range a step (a whole-number
+// slider by 1), turned away from the user towards MaxValue. Main thread only.
+class Slider : public Selectable,
+               public IDragHandler,
+               public IInitializePotentialDragHandler,
+               public IScrollHandler {
  public:
+  // Wheel steps across the whole range.
+  static constexpr float ScrollSteps = 20.0f;
+
   RectTransform* FillRect() const { return fillRect_.Get(); }
   void SetFillRect(RectTransform* rect);
   RectTransform* HandleRect() const { return handleRect_.Get(); }
@@ -44,6 +51,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
+  void OnScroll(PointerEventData& eventData) override;
 
  protected:
   void OnEnable() override;

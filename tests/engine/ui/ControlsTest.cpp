@@ -285,6 +285,71 @@ TEST_F(SliderTest, DraggingTheHandleKeepsTheGripAndANonInteractableSliderIgnores
   EXPECT_FLOAT_EQ(slider->Value(), 0.625f);
 }
 
+struct WheelCase {
+  std::string name;
+  float minValue;
+  float maxValue;
+  bool wholeNumbers;
+  float start;
+  Vector2 wheel;
+  float expected;
+};
+
+class SliderWheelTest : public SliderTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(SliderWheelTest, EachStepMovesATwentiethOfTheRangeWithinItsEnds) {
+  const WheelCase& c = GetParam();
+  slider->SetMinValue(c.minValue);
+  slider->SetMaxValue(c.maxValue);
+  slider->SetWholeNumbers(c.wholeNumbers);
+  slider->SetValueWithoutNotify(c.start);
+  values.clear();
+  Scroll({150, 850}, c.wheel);
+  EXPECT_NEAR(slider->Value(), c.expected, 1e-5f);
+  if (c.expected == c.start) {
+    EXPECT_TRUE(values.empty());
+  } else {
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], c.expected, 1e-5f);
+  }
+  // The wheel of one frame is not felt again in the next.
+  test_.Step();
+  EXPECT_EQ(values.size(), c.expected == c.start ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SliderWheelTest,
+                         ::testing::Values(WheelCase{"AwayRaises", 0, 1, false, 0.5f, {0, 1}, 0.55f},
+                                           WheelCase{"TowardsLowers", 0, 1, false, 0.5f, {0, -2}, 0.4f},
+                                           WheelCase{"WideRange", -10, 30, false, 0, {0, 1}, 2},
+                                           WheelCase{"SidewaysTiltRaises", 0, 1, false, 0.5f, {1, 0}, 0.55f},
+                                           WheelCase{"StopsAtTheTop", 0, 1, false, 0.9f, {0, 3}, 1},
+                                           WheelCase{"StopsAtTheBottom", 2, 12, false, 3, {0, -3}, 2},
+                                           WheelCase{"AtTheTopStaysSilent", 0, 1, false, 1, {0, 1}, 1},
+                                           WheelCase{"WholeNumbersByOne", 0, 100, true, 40, {0, 1}, 41},
+                                           WheelCase{"WholeNumbersDown", 0, 100, true, 40, {0, -3}, 37}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SliderTest, WheelReachesTheSliderFromItsHandleButNotFromElsewhereOrWhenNotInteractable) {
+  slider->SetValue(0.5f);
+  values.clear();
+  Layout();
+  // The handle, centred at (500, 500), is what the pointer hits; the slider above it takes the wheel.
+  Scroll({500, 500}, {0, 1});
+  ASSERT_EQ(events_->PointerData().pointerCurrentRaycast.Get(), &handle->Owner());
+  EXPECT_FLOAT_EQ(slider->Value(), 0.55f);
+
+  SceneObject& beside = Element("Beside", {950, 100, 100, 100});
+  Scroll({1000, 150}, {0, 1});
+  ASSERT_EQ(events_->PointerData().pointerCurrentRaycast.Get(), &beside);
+  Scroll({50, 1500}, {0, 1});
+  EXPECT_FLOAT_EQ(slider->Value(), 0.55f);
+
+  slider->SetInteractable(false);
+  Scroll({500, 500}, {0, 1});
+  EXPECT_FLOAT_EQ(slider->Value(), 0.55f);
+  EXPECT_EQ(values.size(), 1u);
+}
+
 // ---- Event trigger -----------------------------------------------------------------------------
 
 TEST_F(ControlsTest, EventTriggerRaisesItsEntriesAndCatchesDragsForItself) {
