@@ -15,7 +15,8 @@ namespace Engine {
 
 // A label's text as a Pango layout: the markup parsed into runs, their sizes, weights and fixed
 // advances set as Pango attributes, wrapped at a width when the settings wrap. Private to the text
-// layout (it includes Pango). Canvas units map 1:1 to Pango's device units. Main thread only.
+// layout and the icon sprites (it includes Pango). Canvas units map 1:1 to Pango's device units.
+// Main thread only.
 class TextParagraph {
  public:
   struct Line {
