@@ -136,8 +136,8 @@ TEST(ScenarioRunnerTest, ATapOnAnAmbiguousOrMissingObjectFailsNamingTheCandidate
       {R"({"tap": "Decide Button"})",
        "step 1 (tap \"Decide Button\"): 2 objects match: Canvas/Dialog/Decide Button, Canvas/Alert/Decide "
        "Button"},
-      {R"({"tap": "Settings Button"})", "step 1 (tap \"Settings Button\"): no object's path ends with"},
-      {R"({"tap": "Cancel/Decide Button"})", "no object's path ends with \"Cancel/Decide Button\""},
+      {R"({"tap": "Settings Button"})", "step 1 (tap \"Settings Button\"): no object matches"},
+      {R"({"tap": "Cancel/Decide Button"})", "no object matches \"Cancel/Decide Button\""},
       {R"({"drag": "Hidden Button", "to": [1, 1]})", "Canvas/Alert/Hidden Button is not active"},
   };
   for (const auto& [step, message] : cases) {
