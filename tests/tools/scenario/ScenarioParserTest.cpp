@@ -64,6 +64,34 @@ TEST(ScenarioParserTest, ReadsEverySectionAndTheStepsInOrder) {
   EXPECT_EQ(s.steps[12].description, "quit");
 }
 
+TEST(ScenarioParserTest, ReadsWhatTheChecksExpect) {
+  const ScenarioParser::Result result = ScenarioParser::Parse(R"({"steps": [
+      {"expect_text": "Timer", "contains": "08"},
+      {"expect_text": "Timer", "equals": ""},
+      {"expect_active": "Recording Panel/Back Button", "active": false},
+      {"expect_picture": "Record Button", "name": "stop"},
+      {"expect_album": 2, "ext": ".jpg"},
+      {"expect_album": 0}
+    ]})");
+  ASSERT_TRUE(result.scenario) << result.error;
+  const std::vector<ScenarioStep>& steps = result.scenario->steps;
+  ASSERT_EQ(steps.size(), 6u);
+  EXPECT_EQ(steps[0].action, StepAction::ExpectText);
+  EXPECT_EQ(steps[0].text, "Timer");
+  EXPECT_EQ(steps[0].expected, "08");
+  EXPECT_FALSE(steps[0].exact);
+  // An empty label is something to check for.
+  EXPECT_EQ(steps[1].expected, "");
+  EXPECT_TRUE(steps[1].exact);
+  EXPECT_EQ(steps[2].text, "Recording Panel/Back Button");
+  EXPECT_FALSE(steps[2].flag);
+  EXPECT_EQ(steps[3].expected, "stop");
+  EXPECT_EQ(steps[4].count, 2);
+  EXPECT_EQ(steps[4].extension, ".jpg");
+  EXPECT_EQ(steps[4].description, "expect_album 2");
+  EXPECT_EQ(steps[5].extension, "");
+}
+
 TEST(ScenarioParserTest, DefaultsAreAFreshPhoneOfTheUsualSize) {
   const ScenarioParser::Result result = ScenarioParser::Parse("{}");
   ASSERT_TRUE(result.scenario) << result.error;
@@ -118,6 +146,24 @@ TEST(ScenarioParserTest, MistakesNameTheStepAndTheKey) {
       {R"({"preferences": {"Launches": "3"}})", "preferences, key \"Launches\": expected a whole number"},
       {R"({"permissions": {"android.permission.CAMERA": true}})",
        "permissions, key \"android.permission.CAMERA\": expected granted, denied, denied_forever or ask"},
+      {R"({"steps": [{"expect_text": "Timer"}]})",
+       "step 1: expect_text takes one of \"contains\" and \"equals\""},
+      {R"({"steps": [{"expect_text": "Timer", "contains": "0", "equals": "07:50"}]})",
+       "step 1: expect_text takes one of \"contains\" and \"equals\""},
+      {R"({"steps": [{"expect_text": "Timer", "contains": ""}]})",
+       "step 1, key \"contains\": expected a text"},
+      {R"({"steps": [{"expect_text": "Timer", "equals": 7}]})", "step 1, key \"equals\": expected a text"},
+      {R"({"steps": [{"expect_text": "Timer", "name": "x"}]})",
+       "step 1: unknown key \"name\" for expect_text"},
+      {R"({"steps": [{"expect_active": "Timer"}]})", "step 1, key \"active\": missing"},
+      {R"({"steps": [{"expect_active": "Timer", "active": 1}]})",
+       "step 1, key \"active\": expected true or false"},
+      {R"({"steps": [{"expect_picture": "Icon"}]})", "step 1, key \"name\": missing"},
+      {R"({"steps": [{"expect_album": -1}]})",
+       "step 1, key \"expect_album\": expected a whole number from 0"},
+      {R"({"steps": [{"expect_album": 1.5}]})", "step 1, key \"expect_album\": expected a whole number"},
+      {R"({"steps": [{"expect_album": 1, "ext": "jpg"}]})", "step 1, key \"ext\": expected an extension"},
+      {R"({"steps": [{"expect_album": 1, "ext": ".tar.gz"}]})", "step 1, key \"ext\": expected an extension"},
       {R"({"step": []})", "unknown key \"step\""},
       {R"([])", "a scenario is an object"},
       {R"({"steps": [)", "not JSON"},

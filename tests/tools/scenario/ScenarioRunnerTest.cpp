@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/UiManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/permissions/Permissions.h"
 #include "tests/tools/scenario/ScenarioRig.h"
@@ -136,8 +139,8 @@ TEST(ScenarioRunnerTest, ATapOnAnAmbiguousOrMissingObjectFailsNamingTheCandidate
       {R"({"tap": "Decide Button"})",
        "step 1 (tap \"Decide Button\"): 2 objects match: Canvas/Dialog/Decide Button, Canvas/Alert/Decide "
        "Button"},
-      {R"({"tap": "Settings Button"})", "step 1 (tap \"Settings Button\"): no object's path ends with"},
-      {R"({"tap": "Cancel/Decide Button"})", "no object's path ends with \"Cancel/Decide Button\""},
+      {R"({"tap": "Settings Button"})", "step 1 (tap \"Settings Button\"): no object matches"},
+      {R"({"tap": "Cancel/Decide Button"})", "no object matches \"Cancel/Decide Button\""},
       {R"({"drag": "Hidden Button", "to": [1, 1]})", "Canvas/Alert/Hidden Button is not active"},
   };
   for (const auto& [step, message] : cases) {
@@ -219,13 +222,18 @@ TEST(ScenarioRunnerTest, GrantAndRevokeChangeThePermissionAsTheSystemSettingsWou
   EXPECT_EQ(held, (std::vector<bool>{true, false}));
 }
 
-TEST(ScenarioRunnerTest, ExpectPanelChecksTheRegisteredPanelsState) {
+// A panel added after the registry was filled is found by its object's name.
+TEST(ScenarioRunnerTest, ExpectPanelChecksTheRegisteredOrTheNamedPanelsState) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {R"({"expect_panel": "Main Panel"}, {"expect_panel": "Settings Panel", "shown": false})", nullptr},
       {R"({"expect_panel": "Settings Panel"})",
        "step 2 (expect_panel \"Settings Panel\"): not shown (its object inactive, its state Hidden)"},
       {R"({"expect_panel": "Main Panel", "shown": false})", "step 2 (expect_panel \"Main Panel\"): shown"},
-      {R"({"expect_panel": "Help Panel"})", "no panel is registered under that name"},
+      {R"({"expect_panel": "Help Panel"})",
+       "no panel is registered under that name, and no object matches \"Help Panel\""},
+      {R"({"expect_panel": "UI/Late Panel"}, {"expect_panel": "Late Panel/Content", "shown": false})",
+       "step 3 (expect_panel \"Late Panel/Content\"): no panel is registered under that name, and "
+       "UI/Late Panel/Content has no panel"},
   };
   for (const auto& [steps, message] : cases) {
     SCOPED_TRACE(steps);
@@ -237,12 +245,37 @@ TEST(ScenarioRunnerTest, ExpectPanelChecksTheRegisteredPanelsState) {
         .SetStartsHidden(false);
     rig.Scene().CreateObject("Settings Panel", &ui).AddComponent<Vantori::Common::UI::AbstractPanel>();
     ui.AddComponent<Vantori::Common::UI::UiManager>();
+    Engine::SceneObject& late = rig.Scene().CreateObject("Late Panel", &ui);
+    late.AddComponent<Vantori::Common::UI::AbstractPanel>().SetStartsHidden(false);
+    rig.Scene().CreateObject("Content", &late);
     // The panels settle in their first frame.
     EXPECT_EQ(rig.Run(std::string(R"({"steps": [{"wait": 0.1}, )") + steps + "]}"), message ? 1 : 0);
     if (message) {
       EXPECT_TRUE(Has(rig.LogText(), message)) << rig.LogText();
     }
   }
+}
+
+// The checks of labels, objects, pictures and the album run as steps; the first that fails ends the run.
+TEST(ScenarioRunnerTest, ChecksRunAsStepsUntilOneFails) {
+  ScenarioRig rig;
+  rig.Scene().CreateObject("Timer").AddComponent<Engine::Text>().SetText("<b>07:50</b>");
+  Engine::Texture2D record(2, 2);
+  record.SetName("record");
+  rig.Scene().CreateObject("Icon").AddComponent<Engine::Image>().SetSprite(&record);
+  rig.Scene().CreateObject("Recorder").AddComponent<Vantori::Common::RecordingManager>();
+  EXPECT_EQ(rig.Run(R"({"steps": [
+      {"expect_text": "Timer", "equals": "07:50"},
+      {"expect_active": "Icon", "active": true},
+      {"expect_picture": "Icon", "name": "record"},
+      {"expect_album": 0},
+      {"expect_album": 1, "ext": ".jpg"},
+      {"quit": true}
+    ]})"),
+            1);
+  EXPECT_TRUE(Has(rig.LogText(), "step 5 (expect_album 1): album holds 0 \".jpg\" files, expected 1"))
+      << rig.LogText();
+  EXPECT_FALSE(Has(rig.LogText(), "step 6")) << rig.LogText();
 }
 
 // A quit ends the run: a success only when every step ran.

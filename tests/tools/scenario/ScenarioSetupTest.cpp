@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Preferences.h"
+#include "platform/media/PicturesDirectory.h"
 #include "platform/permissions/PermissionStore.h"
 #include "platform/permissions/Permissions.h"
 #include "tests/support/HeadlessRun.h"
@@ -62,6 +63,21 @@ TEST_F(ScenarioSetupTest, OptionsTakeTheScreenCameraSeedAndAFreshDataFolder) {
   ASSERT_FALSE(options.dataDirectory.empty());
   EXPECT_TRUE(std::filesystem::is_directory(options.dataDirectory));
   std::filesystem::remove_all(options.dataDirectory);
+}
+
+// The app's album lies in the data directory: the pictures folder is <data>/Pictures, as an absolute
+// path, which the media layer requires.
+TEST_F(ScenarioSetupTest, PicturesGoToTheDataDirectory) {
+  for (const std::filesystem::path& given :
+       {std::filesystem::path(), std::filesystem::path("relative/data")}) {
+    SCOPED_TRACE(given);
+    Platform::LaunchOptions options;
+    options.dataDirectory = given;
+    ASSERT_EQ(ScenarioSetup::ApplyToOptions(Parsed("{}"), options), "");
+    EXPECT_EQ(Platform::PicturesDirectory::FromEnvironment().Find(),
+              std::filesystem::absolute(options.dataDirectory) / "Pictures");
+    if (given.empty()) std::filesystem::remove_all(options.dataDirectory);
+  }
 }
 
 }  // namespace

@@ -18,18 +18,20 @@ std::vector<std::string_view> Split(std::string_view path) {
   }
 }
 
-bool EndsWith(const Engine::SceneObject& object, const std::vector<std::string_view>& names) {
-  const Engine::SceneObject* current = &object;
-  for (auto name = names.rbegin(); name != names.rend(); ++name, current = current->Parent()) {
-    if (!current || current->Name() != *name) return false;
+// Taking the nearest ancestor of each name, going up, finds a match whenever there is one.
+bool Named(const Engine::SceneObject& object, const std::vector<std::string_view>& names) {
+  if (object.Name() != names.back()) return false;
+  std::size_t unmatched = names.size() - 1;
+  for (const Engine::SceneObject* above = object.Parent(); above && unmatched > 0; above = above->Parent()) {
+    if (above->Name() == names[unmatched - 1]) --unmatched;
   }
-  return true;
+  return unmatched == 0;
 }
 
 void Collect(Engine::SceneObject& object, const std::vector<std::string_view>& names,
              Engine::Inactive inactive, std::vector<Engine::SceneObject*>& found) {
   if (!object.IsAlive() || (inactive == Engine::Inactive::Exclude && !object.ActiveInHierarchy())) return;
-  if (EndsWith(object, names)) found.push_back(&object);
+  if (Named(object, names)) found.push_back(&object);
   for (const auto& child : object.Children()) Collect(*child, names, inactive, found);
 }
 
@@ -48,7 +50,7 @@ ObjectPath::Found ObjectPath::Find(const Engine::Scene& scene, std::string_view 
   std::vector<Engine::SceneObject*> found = Matches(scene, names, Engine::Inactive::Exclude);
   if (found.empty()) found = Matches(scene, names, Engine::Inactive::Include);
   if (found.size() == 1) return {found.front(), {}};
-  if (found.empty()) return {nullptr, "no object's path ends with \"" + std::string(path) + "\""};
+  if (found.empty()) return {nullptr, "no object matches \"" + std::string(path) + "\""};
   std::string problem = std::to_string(found.size()) + " objects match:";
   for (std::size_t i = 0; i < found.size(); ++i) problem += (i ? ", " : " ") + FullPath(*found[i]);
   return {nullptr, problem};

@@ -11,8 +11,10 @@ class SceneObject;
 
 namespace Scenarios {
 
-// Finds a scene object by the end of its path of names ("Canvas/Dialog/Decide Button"): "Decide
-// Button" and "Dialog/Decide Button" both name it while no other object's path ends the same way.
+// Finds a scene object by names along its path ("Canvas/Dialog/Panel/Decide Button"): the last name is
+// the object's own, the others name objects above it, in order, with any levels between. "Decide
+// Button", "Dialog/Decide Button" and "Canvas/Panel/Decide Button" all name it while no other object
+// matches the same way. Names recur in other panels, so an ancestor's name tells copies apart.
 // Active objects are looked at first; an inactive one is found only when no active one matches, so
 // that a hidden copy of a dialog does not make a shown one ambiguous. Main thread only.
 class ObjectPath {

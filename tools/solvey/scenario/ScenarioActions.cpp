@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Common/Scripts/UI/AbstractPanel.h"
-#include "app/Common/Scripts/UI/UiManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -60,7 +58,12 @@ std::vector<Platform::MotionSample> ShakeSamples(double seconds, double frameSec
 
 ScenarioActions::ScenarioActions(Engine::Scene& scene, Platform::HeadlessWindow& window,
                                  const ScenarioLogSink& log, double frameSeconds, std::filesystem::path out)
-    : scene_(scene), window_(window), log_(log), frameSeconds_(frameSeconds), out_(std::move(out)) {}
+    : scene_(scene),
+      window_(window),
+      log_(log),
+      checks_(scene),
+      frameSeconds_(frameSeconds),
+      out_(std::move(out)) {}
 
 StepOutcome ScenarioActions::Begin(const ScenarioStep& step, int frame) {
   started_ = Now();
@@ -103,7 +106,11 @@ StepOutcome ScenarioActions::Begin(const ScenarioStep& step, int frame) {
       shotOutcome_.reset();
       return StepOutcome::Running();
     case StepAction::ExpectPanel:
-      return ExpectPanel(step);
+    case StepAction::ExpectText:
+    case StepAction::ExpectActive:
+    case StepAction::ExpectPicture:
+    case StepAction::ExpectAlbum:
+      return checks_.Check(step);
     case StepAction::ExpectLog:
       if (log_.Contains(step.text) == step.flag) return StepOutcome::Done();
       return StepOutcome::Failed(step.flag ? "no line so far contains it" : "a line contains it");
@@ -189,19 +196,6 @@ StepOutcome ScenarioActions::ContinueShake() {
   Platform::ScriptedMotion* motion = motion_.Get();
   if (!motion) return StepOutcome::Failed("the scene dropped the shaking device");
   return motion->IsPlaying() ? StepOutcome::Running() : StepOutcome::Done();
-}
-
-StepOutcome ScenarioActions::ExpectPanel(const ScenarioStep& step) const {
-  const auto* manager = scene_.Find<Vantori::Common::UI::UiManager>(Engine::Inactive::Include);
-  if (!manager) return StepOutcome::Failed("the scene has no UiManager");
-  const Vantori::Common::UI::AbstractPanel* panel = manager->GetPanel(step.text);
-  if (!panel) return StepOutcome::Failed("no panel is registered under that name");
-  const bool shown = panel->Owner().ActiveInHierarchy() && panel->IsShown();
-  if (shown == step.flag) return StepOutcome::Done();
-  return StepOutcome::Failed(shown ? "shown"
-                                   : fmt::format("not shown (its object {}, its state {})",
-                                                 panel->Owner().ActiveInHierarchy() ? "active" : "inactive",
-                                                 EnumName(panel->CurrentState())));
 }
 
 StepOutcome ScenarioActions::Answer(const ScenarioStep& step) const {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Ref.h"
+#include "tools/solvey/scenario/ScenarioChecks.h"
 #include "tools/solvey/scenario/ScenarioPointer.h"
 #include "tools/solvey/scenario/ScenarioStep.h"
 #include "tools/solvey/scenario/StepOutcome.h"
@@ -44,12 +45,12 @@ class ScenarioActions {
   StepOutcome BeginPointer(const ScenarioStep& step, int frame);
   StepOutcome BeginShake(const ScenarioStep& step);
   StepOutcome ContinueShake();
-  StepOutcome ExpectPanel(const ScenarioStep& step) const;
   StepOutcome Answer(const ScenarioStep& step) const;
 
   Engine::Scene& scene_;
   Platform::HeadlessWindow& window_;
   const ScenarioLogSink& log_;
+  ScenarioChecks checks_;
   double frameSeconds_;
   std::filesystem::path out_;
 

@@ -11,6 +11,7 @@
 
 #include "platform/camera/CameraSelection.h"
 #include "platform/window/CommandLine.h"
+#include "tools/solvey/scenario/ScenarioKeys.h"
 
 namespace Scenarios {
 
@@ -31,7 +32,23 @@ struct Mistake {
   Fail(where + ", key \"" + key + "\": " + problem);
 }
 
-enum class Value { Seconds, Text, Point, Flag, Key, Answer, Orientation, File, Yes };
+// What a key takes. Wanted: the text a check looks for; Equal: the same as the whole text, which may be
+// empty; Count: a whole number, 0 or more; Extension: a file extension with its dot.
+enum class Value {
+  Seconds,
+  Text,
+  Point,
+  Flag,
+  Key,
+  Answer,
+  Orientation,
+  File,
+  Yes,
+  Wanted,
+  Equal,
+  Count,
+  Extension
+};
 
 struct Extra {
   const char* key;
@@ -67,6 +84,13 @@ const std::vector<ActionForm>& Forms() {
       {"screenshot", StepAction::Screenshot, Value::File, {}},
       {"expect_panel", StepAction::ExpectPanel, Value::Text, {{"shown", Value::Flag, false}}},
       {"expect_log", StepAction::ExpectLog, Value::Text, {{"present", Value::Flag, false}}},
+      {"expect_text",
+       StepAction::ExpectText,
+       Value::Text,
+       {{"contains", Value::Wanted, false}, {"equals", Value::Equal, false}}},
+      {"expect_active", StepAction::ExpectActive, Value::Text, {{"active", Value::Flag, true}}},
+      {"expect_picture", StepAction::ExpectPicture, Value::Text, {{"name", Value::Wanted, true}}},
+      {"expect_album", StepAction::ExpectAlbum, Value::Count, {{"ext", Value::Extension, false}}},
       {"quit", StepAction::Quit, Value::Yes, {}},
   };
   return forms;
@@ -83,36 +107,6 @@ std::string ActionNames() {
   std::string names;
   for (const ActionForm& form : Forms()) names += (names.empty() ? "" : ", ") + std::string(form.name);
   return names;
-}
-
-struct KeyName {
-  const char* name;
-  Engine::KeyCode key;
-};
-
-constexpr std::array<KeyName, 12> kKeyNames{{
-    {"escape", Engine::KeyCode::Escape},
-    {"back", Engine::KeyCode::Escape},
-    {"return", Engine::KeyCode::Return},
-    {"enter", Engine::KeyCode::Return},
-    {"space", Engine::KeyCode::Space},
-    {"tab", Engine::KeyCode::Tab},
-    {"backspace", Engine::KeyCode::Backspace},
-    {"delete", Engine::KeyCode::Delete},
-    {"up", Engine::KeyCode::UpArrow},
-    {"down", Engine::KeyCode::DownArrow},
-    {"left", Engine::KeyCode::LeftArrow},
-    {"right", Engine::KeyCode::RightArrow},
-}};
-
-std::optional<Engine::KeyCode> ParseKey(const std::string& name) {
-  for (const KeyName& entry : kKeyNames) {
-    if (name == entry.name) return entry.key;
-  }
-  // Letters and digits by themselves; the key codes of letters are their lower-case characters.
-  if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
-    return static_cast<Engine::KeyCode>(name[0]);
-  return std::nullopt;
 }
 
 double Seconds(const Json& value, const std::string& where, const std::string& key) {
@@ -181,7 +175,8 @@ void ReadValue(const Json& value, Value kind, const std::string& where, const st
       step.flag = Flag(value, where, key);
       return;
     case Value::Key:
-      if (const auto code = value.is_string() ? ParseKey(value.get<std::string>()) : std::nullopt) {
+      if (const auto code =
+              value.is_string() ? ScenarioKeys::Parse(value.get<std::string>()) : std::nullopt) {
         step.key = *code;
         return;
       }
@@ -214,6 +209,23 @@ void ReadValue(const Json& value, Value kind, const std::string& where, const st
     case Value::Yes:
       if (value != true) FailKey(where, key, "expected true");
       return;
+    case Value::Wanted:
+      step.expected = Text(value, where, key);
+      return;
+    case Value::Equal:
+      if (!value.is_string()) FailKey(where, key, "expected a text");
+      step.expected = value.get<std::string>();
+      step.exact = true;
+      return;
+    case Value::Count:
+      step.count = static_cast<int>(Whole(value, where, key, 0, std::numeric_limits<int>::max()));
+      return;
+    case Value::Extension:
+      step.extension = Text(value, where, key);
+      if (step.extension.size() < 2 || step.extension[0] != '.' ||
+          step.extension.find_first_of("./", 1) != std::string::npos)
+        FailKey(where, key, "expected an extension with its dot, such as \".jpg\"");
+      return;
   }
 }
 
@@ -245,14 +257,14 @@ ScenarioStep ReadStep(const Json& json, int number, std::optional<double>& lates
       const auto extra = std::find_if(form->extras.begin(), form->extras.end(),
                                       [&](const Extra& e) { return key == e.key; });
       if (extra == form->extras.end()) Fail(where + ": unknown key \"" + key + "\" for " + actionKey);
-      if (extra->value == Value::Seconds) step.seconds = Seconds(value, where, key);
-      if (extra->value == Value::Point) step.point = Point(value, where, key);
-      if (extra->value == Value::Flag) step.flag = Flag(value, where, key);
+      ReadValue(value, extra->value, where, key, step);
     }
   }
   for (const Extra& extra : form->extras) {
     if (extra.required && !json.contains(extra.key)) FailKey(where, extra.key, "missing");
   }
+  if (step.action == StepAction::ExpectText && json.contains("contains") == json.contains("equals"))
+    Fail(where + ": expect_text takes one of \"contains\" and \"equals\"");
   if (step.at && step.after) Fail(where + ": both \"at\" and \"after\"; a step has one time");
   // Steps run in order, so a time before an earlier step's can only be a mistake.
   if (step.at) {

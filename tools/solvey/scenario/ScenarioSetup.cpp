@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <system_error>
+
 #include "engine/core/Preferences.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/localization/Localization.h"
@@ -26,6 +28,13 @@ std::string ScenarioSetup::ApplyToOptions(const Scenario& scenario, Platform::La
     if (!::mkdtemp(pattern.data())) return "no data directory could be made in the temporary folder";
     options.dataDirectory = pattern;
   }
+  // Saved photos and videos go to the data directory too, never among the user's own pictures. The
+  // media layer reads the variable at every save, so it is set before the app starts; it is taken only
+  // as an absolute path.
+  std::error_code error;
+  const std::filesystem::path data = std::filesystem::absolute(options.dataDirectory, error);
+  if (error) return "the data directory " + options.dataDirectory.string() + " has no absolute path";
+  ::setenv("XDG_PICTURES_DIR", (data / "Pictures").c_str(), 1);
   return {};
 }
 

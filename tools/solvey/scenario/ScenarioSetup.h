@@ -15,7 +15,8 @@ class ScenarioSetup {
   // Headless, with the scenario's screen, camera (the seed added to a synthetic camera; other cameras
   // have no seed), identity and platform over what the command line said. Without a data directory,
   // a fresh one under the temporary folder, so that a run never touches the user's own preferences;
-  // the caller removes it after the run. Empty when done, else why not.
+  // the caller removes it after the run. The pictures folder of the process becomes <data>/Pictures, so
+  // the app's album is <data>/Pictures/Vantori. Empty when done, else why not.
   static std::string ApplyToOptions(const Scenario& scenario, Platform::LaunchOptions& options);
   // After LaunchOptions::ApplyToEngine, with the data directory in place: the preferences stored, the
   // permissions answered as listed (the others never asked yet) with asking on, and the language.

@@ -30,6 +30,10 @@ enum class StepAction {
   Screenshot,
   ExpectPanel,
   ExpectLog,
+  ExpectText,
+  ExpectActive,
+  ExpectPicture,
+  ExpectAlbum,
   Quit,
 };
 
@@ -45,9 +49,15 @@ struct ScenarioStep {
 
   // The object path, log text, permission or panel name, or screenshot file.
   std::string text;
+  // expect_text's text (contained, or the whole text when `exact`); expect_picture's name.
+  std::string expected;
+  bool exact = false;
+  // expect_album: how many files, counting only those with this extension (".jpg") unless empty.
+  int count = 0;
+  std::string extension;
   // wait, shake: how long; wait_log: the time-out.
   double seconds = 0.0;
-  // dialog's answer, pause, focus, expect_panel's shown, expect_log's present.
+  // dialog's answer, pause, focus, expect_panel's shown, expect_log's present, expect_active's active.
   bool flag = false;
   // tap_at, drag's target: screen pixels from the top-left corner.
   Engine::Vector2 point;
