@@ -69,6 +69,7 @@ class RecordingManager : public Engine::Component {
   void SetRecordingMode(RecordingMode mode);
   RecordingMode GetRecordingMode() const { return _recordingMode; }
   void SetCounter(std::int32_t seconds) { _counter = seconds; }
+  std::int32_t GetCounter() const { return _counter; }
   void SetRecordingDuration(std::int32_t seconds) { _recordingDuration = seconds; }
   std::int32_t GetRecordingDuration() const { return _recordingDuration; }
   void SetUseFlashlightSignal(bool use) { _useFlashlightSignal = use; }
