@@ -56,8 +56,9 @@ TEST(RecordingPanelTest, AVideoTakeWithoutCountdownGoesFromRecordToStopAndBack) 
   ASSERT_TRUE(rig.StepUntil([&] {
     if (rig.Sprite() != pictures.back()) pictures.push_back(rig.Sprite());
     counterShown = counterShown || rig.counter->Owner().ActiveSelf();
-    return rig.Noted("Start Success");
+    return !rig.events.empty();
   }));
+  ASSERT_TRUE(rig.Noted("Start Success"));
   EXPECT_EQ(pictures, (std::vector<Engine::Texture*>{&rig.recordSprite, &rig.stopSprite}));
   EXPECT_FALSE(counterShown);
   EXPECT_TRUE(rig.infoGroup->ActiveSelf());
@@ -65,7 +66,7 @@ TEST(RecordingPanelTest, AVideoTakeWithoutCountdownGoesFromRecordToStopAndBack) 
   EXPECT_TRUE(rig.StepUntil([&] { return rig.timeLabel->GetText().starts_with("<mspace=25>01:"); }));
 
   rig.panel->OnRecordButtonClick();
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Stop Success"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Stop Success"));
   EXPECT_EQ(rig.Sprite(), &rig.recordSprite);
   EXPECT_FALSE(rig.infoGroup->ActiveSelf());
   EXPECT_TRUE(rig.backButton->ActiveSelf());
@@ -104,7 +105,7 @@ TEST(RecordingPanelTest, EachCountdownNumberShrinksAwayOnTheAbortPicture) {
   EXPECT_EQ(rig.counter->GetText(), "1");
   EXPECT_EQ(scale.LocalScale().x, 1.0f);
   EXPECT_EQ(rig.Sprite(), &rig.abortSprite);
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Start Success"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Start Success"));
   EXPECT_FALSE(rig.counter->Owner().ActiveSelf());
   EXPECT_EQ(rig.Sprite(), &rig.stopSprite);
 }
@@ -161,7 +162,7 @@ TEST(RecordingPanelTest, TheEffectComesOnWithTheShowOrWithTheStart) {
     rig.PrepareTake();
     EXPECT_EQ(rig.module->IsEnabled(), !afterCountDown);
     rig.panel->OnRecordButtonClick();
-    ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Start Success"); }));
+    ASSERT_TRUE(rig.AwaitEvent("Start Success"));
     EXPECT_TRUE(rig.module->IsEnabled());
   }
 }
@@ -208,12 +209,12 @@ TEST(RecordingPanelTest, AShakeDuringAVideoRecordingAbortsIt) {
   rig.recording->SetRecordingDuration(0);
   rig.PrepareTake();
   rig.panel->OnRecordButtonClick();
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Start Success"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Start Success"));
   rig.Shake();
   rig.Step();
   EXPECT_EQ(rig.Sprite(), &rig.recordSprite);
   EXPECT_TRUE(rig.alert->Owner().ActiveSelf());
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Abort Success"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Abort Success"));
   EXPECT_FALSE(rig.recording->IsRecording());
   ASSERT_TRUE(rig.StepUntil([&] { return rig.mainPanel->IsShown(); }));
   EXPECT_TRUE(rig.panel->IsHidden());
@@ -231,7 +232,7 @@ TEST(RecordingPanelTest, TheDevicesBackButtonDuringARecordingReturnsToTheMainPan
   rig.recording->SetRecordingDuration(0);
   rig.PrepareTake();
   rig.panel->OnRecordButtonClick();
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Start Success"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Start Success"));
   ASSERT_FALSE(rig.backButton->ActiveSelf());
   Engine::Input::SetKey(Engine::KeyCode::Escape, true);
   rig.Step();
@@ -239,7 +240,7 @@ TEST(RecordingPanelTest, TheDevicesBackButtonDuringARecordingReturnsToTheMainPan
   EXPECT_TRUE(rig.panel->IsHidden());
   EXPECT_TRUE(rig.mainPanel->IsShown());
   EXPECT_TRUE(rig.backButton->ActiveSelf());
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Abort Success"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Abort Success"));
   EXPECT_FALSE(rig.recording->IsRecording());
   rig.Run(1.0);
   EXPECT_FALSE(rig.review->IsShown());
@@ -251,7 +252,7 @@ TEST(RecordingPanelTest, AFailedStartReturnsToTheMainPanel) {
   RecordingScreenRig rig;
   rig.PrepareTake();
   rig.panel->OnRecordButtonClick();
-  ASSERT_TRUE(rig.StepUntil([&] { return rig.Noted("Start Error"); }));
+  ASSERT_TRUE(rig.AwaitEvent("Start Error"));
   EXPECT_TRUE(rig.panel->IsHidden());
   EXPECT_TRUE(rig.mainPanel->IsShown());
   EXPECT_EQ(rig.Sprite(), &rig.recordSprite);

@@ -165,6 +165,18 @@ class RecordingScreenRig {
     }
     return false;
   }
+  // Steps until an event of the kind of `event` ("Start", "Stop", "Abort") has come; whether it was
+  // that one. A failed take thus fails its test at once instead of waiting for an event that never comes.
+  bool AwaitEvent(const std::string& event) {
+    const std::string kind = event.substr(0, event.find(' ') + 1);
+    const bool came = StepUntil([&] {
+      for (const std::string& e : events) {
+        if (e.starts_with(kind)) return true;
+      }
+      return false;
+    });
+    return came && Noted(event);
+  }
 
   static constexpr Engine::Vector3 kLyingStill{0.0f, 0.0f, -1.0f};
 
