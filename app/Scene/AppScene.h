@@ -10,9 +10,17 @@
 
 namespace Engine {
 class Scene;
-}
+class SceneObject;
+}  // namespace Engine
 
 namespace Vantori::Scene {
+
+// Where the effect's object puts this app's own screens: the main screen's controls and the background
+// picker. Without them the effect comes alone.
+struct SolveyParts {
+  Engine::SceneObject* controls = nullptr;
+  Engine::SceneObject* picker = nullptr;
+};
 
 // The whole app in one scene: the managers and the camera with the Solvey effect, and every screen
 // registered under its name on one canvas, from the splash screen on top of the start-up down to the
@@ -24,7 +32,7 @@ class AppScene {
            Platform::AudioInput audio);
 
   // The effect the camera manager makes its module from.
-  static Engine::Template SolveyEffect();
+  static Engine::Template SolveyEffect(SolveyParts parts = SolveyParts());
 
   const LiveViewScene& LiveView() const { return *liveView_; }
 

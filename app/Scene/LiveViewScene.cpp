@@ -92,6 +92,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   managers.SetActive(true);
   camera_ = &deviceCamera;
   view_ = &view;
+  player_ = &player;
 }
 
 Common::DeviceCameraManager* LiveViewScene::Camera() const {
@@ -100,6 +101,10 @@ Common::DeviceCameraManager* LiveViewScene::Camera() const {
 
 Engine::RectTransform* LiveViewScene::CameraView() const {
   return view_.Get();
+}
+
+Platform::MediaPlayer* LiveViewScene::TakePlayer() const {
+  return player_.Get();
 }
 
 Engine::AsyncOp<> LiveViewScene::StartCamera() const {

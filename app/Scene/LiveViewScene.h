@@ -13,6 +13,10 @@ class Scene;
 class SceneObject;
 }  // namespace Engine
 
+namespace Platform {
+class MediaPlayer;
+}
+
 namespace Vantori::Common {
 class DeviceCameraManager;
 }
@@ -43,6 +47,8 @@ class LiveViewScene {
   Common::DeviceCameraManager* Camera() const;
   // The rectangle the camera picture fills and is cropped to; the whole screen.
   Engine::RectTransform* CameraView() const;
+  // The player a finished take is opened in.
+  Platform::MediaPlayer* TakePlayer() const;
 
   // Starts the camera; a start that fails is logged with its reason and the app goes on without a
   // picture.
@@ -51,6 +57,7 @@ class LiveViewScene {
  private:
   Engine::Ref<Common::DeviceCameraManager> camera_;
   Engine::Ref<Engine::RectTransform> view_;
+  Engine::Ref<Platform::MediaPlayer> player_;
 };
 
 }  // namespace Vantori::Scene

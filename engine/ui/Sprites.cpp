@@ -28,6 +28,8 @@ constexpr double ShutterGap = 0.05;
 constexpr double SquareCorner = 0.22;
 constexpr double CrossStroke = 0.1;
 constexpr double CrossInset = 0.2;
+constexpr double BadgeTextWidth = 0.56;
+constexpr double BadgeTextHeight = 0.38;
 
 using Cache = std::unordered_map<std::string, std::unique_ptr<Texture2D>>;
 
@@ -187,7 +189,35 @@ void DrawShape(cairo_t* cairo, double size, enum Sprites::Shape shape, Color col
   cairo_fill(cairo);
 }
 
+// The text centred by its ink and shrunk to fit inside the ring.
+void DrawBadge(cairo_t* cairo, double size, const std::string& text, Color color) {
+  DrawRing(cairo, size, color);
+  TextSettings settings;
+  settings.fontSize = static_cast<float>(size);
+  settings.bold = true;
+  settings.richText = false;
+  const TextParagraph paragraph(text, settings, -1.0f);
+  PangoLayout* layout = paragraph.Layout();
+  PangoRectangle ink;
+  pango_layout_get_extents(layout, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return;
+  const double width = TextParagraph::ToUnits(ink.width);
+  const double height = TextParagraph::ToUnits(ink.height);
+  const double scale = std::min(BadgeTextWidth * size / width, BadgeTextHeight * size / height);
+  cairo_translate(cairo, size / 2.0, size / 2.0);
+  cairo_scale(cairo, scale, scale);
+  cairo_translate(cairo, -(TextParagraph::ToUnits(ink.x) + width / 2.0),
+                  -(TextParagraph::ToUnits(ink.y) + height / 2.0));
+  cairo_move_to(cairo, 0.0, 0.0);
+  SetSource(cairo, color);
+  pango_cairo_show_layout(cairo, layout);
+}
+
 }  // namespace
+
+Texture2D* Sprites::Badge(const std::string& name, const std::string& text, int pixels, Color color) {
+  return Make(name, pixels, [&](cairo_t* cairo, double size) { DrawBadge(cairo, size, text, color); });
+}
 
 Texture2D* Sprites::Icon(const std::string& name, const std::string& glyph, int pixels, Color color) {
   return Make(name, pixels, [&](cairo_t* cairo, double size) { DrawGlyph(cairo, size, name, glyph, color); });

@@ -25,6 +25,9 @@ class Sprites {
   // in `color` with a gap between them (the classic camera shutter); Cross is two rounded strokes.
   static Texture2D* Shape(const std::string& name, Shape shape, int pixels, Color color,
                           Color ringColor = Color::White);
+  // A short text (a number of seconds) in bold inside a ring, both in `color`: an option's picture where
+  // the icon font has no glyph for the value.
+  static Texture2D* Badge(const std::string& name, const std::string& text, int pixels, Color color);
   // Null when no sprite of that name was made.
   static Texture2D* Find(const std::string& name);
 };

@@ -196,4 +196,44 @@ TEST_F(ScenarioFilesTest, CameraStartFails) {
   EXPECT_EQ(entries_[open + 2].text, "====");
 }
 
+// A video from the main screen: video mode, the shutter (the reference image is taken), a 3 s countdown
+// with the abort picture, the take with the stop picture and the running time, stopped by the button;
+// the finished file opens for review, and back returns to the recording screen for another take.
+TEST_F(ScenarioFilesTest, VideoTakeFromTheScreen) {
+  ASSERT_EQ(Play("video_take"), 0) << Errors();
+  const std::string started = "[Recorder] Recording started: 720x1280 at 30 fps, 5000000 bit/s, audio AudioDevice";
+  const std::size_t locked = IndexOf("Try Set exposure To: Locked");
+  const std::size_t requested = IndexOf("[RecordingManager] Requesting record start:");
+  ASSERT_LT(requested, entries_.size());
+  // The camera was locked for the reference image before the take, which began after the countdown.
+  EXPECT_LT(locked, requested);
+  const auto pressed = std::find_if(entries_.begin(), entries_.end(), [](const Entry& entry) {
+    return entry.text.starts_with("[RecordingManager] StartRecording, Thread: ");
+  });
+  ASSERT_NE(pressed, entries_.end());
+  EXPECT_NEAR(entries_[requested].time - pressed->time, 3.0, 0.1);
+  EXPECT_TRUE(TimeOf(started));
+  EXPECT_EQ(CountContaining("[Recorder] Recording finished"), 1);
+  ExpectLooksLikeItsReference("recording_countdown.png");
+}
+
+// A photo with a 3 s countdown, from the keyboard: Space is the shutter and the record button, Escape
+// leaves the review for the recording screen and that for the main screen.
+TEST_F(ScenarioFilesTest, PhotoWithACountdownFromTheKeyboard) {
+  ASSERT_EQ(Play("photo_countdown"), 0) << Errors();
+  EXPECT_EQ(CountContaining("[Recorder] Recording started"), 0);
+}
+
+// The settings sheet: its pages, the back button and a press outside close it; the countdown, duration
+// and sound chosen there are kept for the next start.
+TEST_F(ScenarioFilesTest, SettingsSheetChoicesSurviveARestart) {
+  ASSERT_EQ(Play("settings_sheet"), 0) << Errors();
+  ExpectLooksLikeItsReference("settings.png");
+  const std::string preferences = ReadFile(folder_.Path() / "data" / "preferences.json");
+  EXPECT_NE(preferences.find("\"solvey_countdown\": 5"), std::string::npos) << preferences;
+  EXPECT_NE(preferences.find("\"solvey_duration\": 10"), std::string::npos) << preferences;
+  EXPECT_NE(preferences.find("\"solvey_audio_enabled\": 0"), std::string::npos) << preferences;
+  ASSERT_EQ(Play("settings_after_restart"), 0) << Errors();
+}
+
 }  // namespace

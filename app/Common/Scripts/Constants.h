@@ -15,6 +15,14 @@ class Constants {
   inline static const std::string Trovanel_InitialProductSelected_Key = "initial_product_selected";
   inline static const std::string CameraPermissionDeniedKey = "camera_permission_denied";
   inline static const std::string MicrohpnePermissionDeniedKey = "microphone_permission_denied";
+  // The user's recording choices, kept across starts: seconds of countdown, seconds of recording (0
+  // for no limit), and the flashlight signal and sound as 0/1.
+  inline static const std::string CountdownKey = "solvey_countdown";
+  inline static const std::string DurationKey = "solvey_duration";
+  inline static const std::string FlashlightSignalKey = "solvey_flashlight_signal";
+  inline static const std::string AudioEnabledKey = "solvey_audio_enabled";
+  static constexpr int DefaultCountdown = 0;
+  static constexpr int DefaultDuration = 20;
 
   inline static const std::string AssetLandscapeSuffix = "_landscape";
   inline static const std::string AssetPortraitSuffix = "_portrait";

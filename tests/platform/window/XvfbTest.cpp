@@ -81,8 +81,8 @@ TEST(XvfbTest, WindowedRunReachesTheLivePictureAndSavesItsLastFrame) {
   EXPECT_EQ(image->width, 540);
   EXPECT_EQ(image->height, 960);
   EXPECT_GT(image->DistinctColours(2), 1);
-  // The synthetic room's light wall, not the dark screens of the start-up.
-  EXPECT_GT(image->MeanLevel(), 90.0);
+  // The synthetic room's light wall under the main screen's bars, not the dark screens of the start-up.
+  EXPECT_GT(image->MeanLevel(), 70.0);
   fs::remove_all(folder);
 }
 

@@ -236,7 +236,12 @@ void ApplicationManager::ShowGoToSettingsAlert(std::string_view titleTerm, std::
 }
 
 void ApplicationManager::RequestMicrophonePermission() {
-  RequestMicrophonePermission([this](bool granted) { PlayTutorialDelayed(granted); });
+  RequestMicrophonePermission([this](bool granted) {
+    // A user who switched sound off keeps it off, though the microphone may be used.
+    if (granted && _recordingManager && Engine::Preferences::GetInt(Constants::AudioEnabledKey, 1) == 0)
+      _recordingManager->SetAudioEnabled(false);
+    PlayTutorialDelayed(granted);
+  });
 }
 
 void ApplicationManager::RequestMicrophonePermission(std::function<void(bool)> onAfterPermissionRequested) {

@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -89,6 +90,9 @@ void RecordingManager::OnCreate() {
         [this](std::shared_ptr<Platform::MediaAsset> asset) { OnRecordingCompleted(std::move(asset)); });
     _userDesiredAudioMode = recorder->GetAudioMode();
   }
+  _counter = Engine::Preferences::GetInt(Constants::CountdownKey, Constants::DefaultCountdown);
+  _recordingDuration = Engine::Preferences::GetInt(Constants::DurationKey, Constants::DefaultDuration);
+  _useFlashlightSignal = Engine::Preferences::GetInt(Constants::FlashlightSignalKey, 0) != 0;
   _stopWatch.Reset();
 }
 

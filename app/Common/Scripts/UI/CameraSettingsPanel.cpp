@@ -1,9 +1,11 @@
 #include "app/Common/Scripts/UI/CameraSettingsPanel.h"
 
+#include "app/Common/Scripts/Constants.h"
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 
 namespace Vantori::Common::UI {
@@ -104,6 +106,7 @@ void CameraSettingsPanel::OnCounterButtonClick() {
 
 void CameraSettingsPanel::SetCounter(int counter) {
   if (RecordingManager* recording = _recordingManager.Get()) recording->SetCounter(counter);
+  Engine::Preferences::SetInt(Constants::CountdownKey, counter);
   ShowPage(_mainSettingsGroup);
 }
 
@@ -117,6 +120,7 @@ void CameraSettingsPanel::OnDurationButtonClick() {
 
 void CameraSettingsPanel::SetDuration(int duration) {
   if (RecordingManager* recording = _recordingManager.Get()) recording->SetRecordingDuration(duration);
+  Engine::Preferences::SetInt(Constants::DurationKey, duration);
   ShowPage(_mainSettingsGroup);
 }
 
@@ -157,6 +161,7 @@ void CameraSettingsPanel::OnExposureSliderValueChange(float value) {
 
 void CameraSettingsPanel::OnFlashlightToggleValueChange(bool value) {
   if (RecordingManager* recording = _recordingManager.Get()) recording->SetUseFlashlightSignal(value);
+  Engine::Preferences::SetInt(Constants::FlashlightSignalKey, value ? 1 : 0);
 }
 
 void CameraSettingsPanel::OnMicrophoneToggleValueChange(bool value) {
@@ -166,8 +171,10 @@ void CameraSettingsPanel::OnMicrophoneToggleValueChange(bool value) {
   if (toggle) toggle->SetIsOnWithoutNotify(false);
   if (!value) {
     if (recording) recording->SetAudioEnabled(false);
+    Engine::Preferences::SetInt(Constants::AudioEnabledKey, 0);
   } else if (application && application->GetHasUserAuthorizedMicrophoneAccess()) {
     if (recording) recording->SetAudioEnabled(true);
+    Engine::Preferences::SetInt(Constants::AudioEnabledKey, 1);
     if (toggle) toggle->SetIsOnWithoutNotify(true);
   } else if (application) {
     // The answer comes on a later frame, when the panel may be gone.
@@ -183,6 +190,7 @@ void CameraSettingsPanel::OnMicrophonePermissionRequested(bool granted) {
   if (granted) {
     if (Engine::Toggle* toggle = _microphoneToggle.Get()) toggle->SetIsOnWithoutNotify(true);
     if (RecordingManager* recording = _recordingManager.Get()) recording->SetAudioEnabled(true);
+    Engine::Preferences::SetInt(Constants::AudioEnabledKey, 1);
   } else if (ApplicationManager* application = _applicationManager.Get()) {
     application->ShowMicrophonePermissionDeniedAlert();
   }

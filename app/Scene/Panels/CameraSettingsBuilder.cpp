@@ -1,0 +1,277 @@
+#include "app/Scene/Panels/CameraSettingsBuilder.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Common/Scripts/UI/CameraSettingsPanel.h"
+#include "app/Common/Scripts/UI/VersionNumberLabel.h"
+#include "app/Scene/ButtonPictures.h"
+#include "app/Scene/Panels/ScreenLayout.h"
+#include "app/Scene/Widgets.h"
+#include "engine/core/Format.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiElements.h"
+#include "platform/localization/Localization.h"
+
+namespace Vantori::Scene {
+
+namespace {
+
+using Common::UI::CameraSettingsPanel;
+using Engine::Theme;
+using Engine::UiElements;
+
+constexpr float kPadding = 40.0f;
+constexpr float kCardHeight = 780.0f;
+constexpr float kTileGap = 16.0f;
+constexpr float kSliderRow = 104.0f;
+
+std::string Translate(const char* term) {
+  return Platform::Localization::GetTranslation(term);
+}
+
+std::string Seconds(int seconds) {
+  return Engine::Format(Translate("SettingsSeconds"), seconds);
+}
+
+// A page of the sheet over all of the card.
+Engine::SceneObject& Page(Engine::SceneObject& card, const char* name) {
+  Engine::RectTransform& page = UiElements::Element(card, name);
+  UiElements::Stretch(page, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, kPadding}, {-kPadding, -kPadding});
+  return page.Owner();
+}
+
+// Tiles in two columns from the top of the page.
+Engine::SceneObject& TileGrid(Engine::SceneObject& page, float top, float width) {
+  Engine::RectTransform& grid = UiElements::Element(page, "Tiles");
+  UiElements::Stretch(grid, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -top - 3 * Theme::Touch - 2 * kTileGap},
+                      {0.0f, -top});
+  auto& layout = grid.Owner().AddComponent<Engine::GridLayoutGroup>();
+  layout.SetCellSize({(width - kTileGap) / 2, Theme::Touch});
+  layout.SetSpacing({kTileGap, kTileGap});
+  layout.SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  layout.SetConstraintCount(2);
+  return grid.Owner();
+}
+
+// A tile: the icon on the left (an image, so it can show a chosen option's picture), its name beside it.
+Engine::SceneObject& Tile(Engine::SceneObject& grid, const std::string& name, const std::string& label,
+                          Engine::Texture* icon, Engine::Image*& iconImage) {
+  Engine::RectTransform& tile = UiElements::Element(grid, name);
+  Widgets::Fill(tile.Owner(), Theme::Control, Theme::Touch / 2);
+  Engine::RectTransform& iconRect = Widgets::Place(tile.Owner(), "Icon Frame", {0.0f, 0.5f}, {24.0f, 0.0f},
+                                                   {Theme::IconLarge, Theme::IconLarge});
+  iconImage = &Widgets::Picture(iconRect.Owner(), "Icon", icon);
+  Engine::RectTransform& text = UiElements::Element(tile.Owner(), "Label");
+  UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f + Theme::IconLarge + 20.0f, 0.0f},
+                      {-24.0f, 0.0f});
+  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
+  Widgets::ScaleWhilePressed(tile.Owner());
+  return tile.Owner();
+}
+
+// A toggle tile: the icon is the toggle, drawn dim while off and in the accent colour while on; the
+// whole tile flips it.
+Engine::Toggle& ToggleTile(Engine::SceneObject& grid, const std::string& name, const std::string& label,
+                           Engine::Texture* onIcon, Engine::Texture* offIcon) {
+  Engine::RectTransform& tile = UiElements::Element(grid, name + " Tile");
+  Widgets::Fill(tile.Owner(), Theme::Control, Theme::Touch / 2);
+  Engine::RectTransform& iconRect =
+      Widgets::Place(tile.Owner(), name, {0.0f, 0.5f}, {24.0f, 0.0f}, {Theme::IconLarge, Theme::IconLarge});
+  Engine::Image& off = Widgets::Fill(iconRect.Owner(), Theme::TextSecondary, 0.0f, false);
+  off.SetSprite(offIcon);
+  off.SetPreserveAspect(true);
+  Engine::Image& on = Widgets::Picture(iconRect.Owner(), "Checkmark", onIcon);
+  on.SetColor(Theme::Accent);
+  auto& toggle = iconRect.Owner().AddComponent<Engine::Toggle>();
+  toggle.SetGraphic(&on);
+  Engine::RectTransform& text = UiElements::Element(tile.Owner(), "Label");
+  UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f + Theme::IconLarge + 20.0f, 0.0f},
+                      {-24.0f, 0.0f});
+  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
+  tile.Owner().AddComponent<Engine::Button>().OnClick().Add([self = Engine::Ref<Engine::Toggle>(&toggle)] {
+    if (Engine::Toggle* t = self.Get()) t->SetIsOn(!t->IsOn());
+  });
+  Widgets::ScaleWhilePressed(tile.Owner());
+  return toggle;
+}
+
+Engine::Slider& SliderRow(Engine::SceneObject& group, const char* name, const std::string& label, int row) {
+  Engine::RectTransform& band = UiElements::Element(group, std::string(name) + " Row");
+  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -(row + 1) * kSliderRow},
+                      {0.0f, -row * kSliderRow});
+  Engine::RectTransform& text = UiElements::Element(band.Owner(), "Label");
+  UiElements::Stretch(text, {0.0f, 0.0f}, {0.36f, 1.0f});
+  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::TextSecondary);
+  Engine::RectTransform& track = UiElements::Element(band.Owner(), "Track Area");
+  UiElements::Stretch(track, {0.36f, 0.0f}, {1.0f, 1.0f});
+  return Widgets::Slider(track.Owner(), name, 0.0f, 1.0f);
+}
+
+struct Option {
+  std::int32_t value;
+  std::string name;
+  std::string label;
+  Engine::Texture* icon;
+};
+
+// A page of options in a grid: a title and one pill per option with its picture and its text.
+std::vector<std::pair<std::int32_t, Engine::Image*>> OptionsPage(
+    Engine::SceneObject& page, const std::string& title, const std::vector<Option>& options, float width,
+    const std::function<void(std::int32_t, Engine::Image*)>& choose) {
+  Engine::RectTransform& heading = UiElements::Element(page, "Title");
+  UiElements::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -Theme::Touch}, {0.0f, 0.0f});
+  UiElements::AddText(heading.Owner(), title, Theme::Title, Engine::TextAnchor::MiddleLeft, Theme::Text)
+      .SetBold(true);
+  Engine::SceneObject& grid = TileGrid(page, Theme::Touch + kTileGap, width);
+  std::vector<std::pair<std::int32_t, Engine::Image*>> images;
+  for (const Option& option : options) {
+    Engine::Image* image = nullptr;
+    Engine::SceneObject& tile = Tile(grid, option.name, option.label, option.icon, image);
+    images.emplace_back(option.value, image);
+    tile.AddComponent<Engine::Button>().OnClick().Add(
+        [choose, value = option.value, icon = Engine::Ref<Engine::Image>(image)] {
+          choose(value, icon.Get());
+        });
+  }
+  return images;
+}
+
+}  // namespace
+
+CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
+                                                  Engine::RectTransform*& controls) {
+  Engine::RectTransform& root = UiElements::Element(area, "Camera Settings Panel");
+  UiElements::Stretch(root);
+  auto& panel = root.Owner().AddComponent<CameraSettingsPanel>();
+  Engine::Ref<CameraSettingsPanel> self(&panel);
+
+  // The card hangs from the top bar, centred and at most a phone's width wide.
+  Engine::RectTransform& card = UiElements::Element(root.Owner(), "Card");
+  card.SetAnchorMin({0.5f, 1.0f});
+  card.SetAnchorMax({0.5f, 1.0f});
+  card.SetPivot({0.5f, 1.0f});
+  card.SetAnchoredPosition({0.0f, -ScreenLayout::TopBarHeight - Theme::Grid * 2});
+  card.SetSizeDelta({ScreenLayout::CardWidthLandscape, kCardHeight});
+  Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
+  Widgets::AnimateIn(root.Owner(), card.Owner(), {0.0f, 80.0f, 0.0f});
+  controls = &card;
+  const float width = ScreenLayout::CardWidthLandscape - 2 * kPadding;
+
+  // The main page.
+  Engine::SceneObject& main = Page(card.Owner(), "Main Settings");
+  Engine::SceneObject& tiles = TileGrid(main, 0.0f, width);
+  Engine::Image* counterIcon = nullptr;
+  Engine::SceneObject& counter = Tile(tiles, "Counter Button", Translate("SettingsCountdown"),
+                                      ButtonPictures::Icon("timer_off"), counterIcon);
+  auto& counterButton = counter.AddComponent<Engine::Button>();
+  counterButton.OnClick().Add([self] {
+    if (CameraSettingsPanel* p = self.Get()) p->OnCounterButtonClick();
+  });
+  Engine::Image* durationIcon = nullptr;
+  Engine::SceneObject& duration = Tile(tiles, "Duration Button", Translate("SettingsDuration"),
+                                       ButtonPictures::Badge("20"), durationIcon);
+  auto& durationButton = duration.AddComponent<Engine::Button>();
+  durationButton.OnClick().Add([self] {
+    if (CameraSettingsPanel* p = self.Get()) p->OnDurationButtonClick();
+  });
+  Engine::Image* exposureIcon = nullptr;
+  Engine::SceneObject& exposure = Tile(tiles, "Exposure Mode Button", Translate("SettingsExposure"),
+                                       ButtonPictures::Icon("brightness_auto"), exposureIcon);
+  auto& exposureButton = exposure.AddComponent<Engine::Button>();
+  exposureButton.OnClick().Add([self] {
+    if (CameraSettingsPanel* p = self.Get()) p->OnExposureSettingsButtonClick();
+  });
+  Engine::Toggle& flash = ToggleTile(tiles, "Flashlight Toggle", Translate("SettingsFlashlightSignal"),
+                                     ButtonPictures::Icon("flash_on"), ButtonPictures::Icon("flash_off"));
+  flash.OnValueChanged().Add([self](bool on) {
+    if (CameraSettingsPanel* p = self.Get()) p->OnFlashlightToggleValueChange(on);
+  });
+  Engine::Toggle& microphone = ToggleTile(tiles, "Microphone Toggle", Translate("SettingsSound"),
+                                          ButtonPictures::Icon("mic"), ButtonPictures::Icon("mic_off"));
+  microphone.OnValueChanged().Add([self](bool on) {
+    if (CameraSettingsPanel* p = self.Get()) p->OnMicrophoneToggleValueChange(on);
+  });
+
+  Engine::RectTransform& sliders = UiElements::Element(main, "Exposure Settings");
+  const float slidersTop = 3 * Theme::Touch + 2 * kTileGap + 2 * kTileGap;
+  UiElements::Stretch(sliders, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -slidersTop - 2 * kSliderRow},
+                      {0.0f, -slidersTop});
+  Engine::Slider& iso = SliderRow(sliders.Owner(), "ISO Slider", Translate("SettingsIso"), 0);
+  iso.OnValueChanged().Add([self](float value) {
+    if (CameraSettingsPanel* p = self.Get()) p->OnIsoSliderValueChange(value);
+  });
+  Engine::Slider& exposureTime =
+      SliderRow(sliders.Owner(), "Exposure Slider", Translate("SettingsExposureTime"), 1);
+  exposureTime.OnValueChanged().Add([self](float value) {
+    if (CameraSettingsPanel* p = self.Get()) p->OnExposureSliderValueChange(value);
+  });
+
+  Engine::RectTransform& version = UiElements::Element(card.Owner(), "Version Label");
+  UiElements::Stretch(version, {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, 24.0f}, {-kPadding, 24.0f + 56.0f});
+  UiElements::AddText(version.Owner(), "", Theme::Caption, Engine::TextAnchor::MiddleCenter,
+                      Theme::TextSecondary);
+  version.Owner().AddComponent<Common::UI::VersionNumberLabel>();
+
+  // The pages of options.
+  Engine::SceneObject& counterPage = Page(card.Owner(), "Counter Settings");
+  std::vector<Option> counters{{0, "Counter 0", Translate("SettingsOff"), ButtonPictures::Icon("timer_off")}};
+  for (int seconds : {3, 5, 10})
+    counters.push_back({seconds, "Counter " + std::to_string(seconds), Seconds(seconds),
+                        ButtonPictures::Badge(std::to_string(seconds))});
+  auto counterImages = OptionsPage(counterPage, Translate("SettingsCountdown"), counters, width,
+                                   [self](std::int32_t value, Engine::Image* image) {
+                                     if (CameraSettingsPanel* p = self.Get()) {
+                                       p->SetCounter(value);
+                                       p->SetCounterIcon(image);
+                                     }
+                                   });
+  Engine::SceneObject& durationPage = Page(card.Owner(), "Duration Settings");
+  std::vector<Option> durations;
+  for (int seconds : {5, 10, 20, 30, 60})
+    durations.push_back({seconds, "Duration " + std::to_string(seconds), Seconds(seconds),
+                         ButtonPictures::Badge(std::to_string(seconds))});
+  durations.push_back({0, "Duration 0", Translate("SettingsNoLimit"), ButtonPictures::Icon("all_inclusive")});
+  auto durationImages = OptionsPage(durationPage, Translate("SettingsDuration"), durations, width,
+                                    [self](std::int32_t value, Engine::Image* image) {
+                                      if (CameraSettingsPanel* p = self.Get()) {
+                                        p->SetDuration(value);
+                                        p->SetDurationIcon(image);
+                                      }
+                                    });
+
+  panel.SetCounterSettingsButton(&counterButton);
+  panel.SetMainSettingsGroup(&main);
+  panel.SetCounterSettingsGroup(&counterPage);
+  panel.SetDurationSettingsButton(&durationButton);
+  panel.SetDurationSettingsGroup(&durationPage);
+  panel.SetExposureModeButton(&exposureButton);
+  panel.SetExposureModeButtonImage(exposureIcon);
+  panel.SetExposureSpriteAutomatic(ButtonPictures::Icon("brightness_auto"));
+  panel.SetExposureSpriteManual(ButtonPictures::Icon("exposure"));
+  panel.SetExposureSettingsGroup(&sliders.Owner());
+  panel.SetFlashlightToggle(&flash);
+  panel.SetMicrophoneToggle(&microphone);
+  panel.SetMicrophoneIcon(ButtonPictures::Icon("mic"));
+  panel.SetNoAudioMicrophoneIcon(ButtonPictures::Icon("mic_off"));
+  panel.SetIsoSlider(&iso);
+  panel.SetExposureSlider(&exposureTime);
+  panel.SetCounterOptionImages(std::move(counterImages));
+  panel.SetDurationOptionImages(std::move(durationImages));
+  return panel;
+}
+
+}  // namespace Vantori::Scene

@@ -1,0 +1,169 @@
+#include "app/Scene/Panels/RecordingPanelBuilder.h"
+
+#include <string>
+
+#include "app/Common/Scripts/UI/AndroidBackButtonBehaviour.h"
+#include "app/Common/Scripts/UI/KeyboardShortcut.h"
+#include "app/Common/Scripts/UI/RecordingPanel.h"
+#include "app/Common/Scripts/UI/UiConstants.h"
+#include "app/Scene/ButtonPictures.h"
+#include "app/Scene/Panels/ScreenLayout.h"
+#include "app/Scene/Widgets.h"
+#include "app/_Solvey/Scripts/SolveyRecordingPanelTopBar.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiElements.h"
+#include "platform/localization/Localization.h"
+
+namespace Vantori::Scene {
+
+namespace {
+
+using Engine::Theme;
+using Engine::UiElements;
+using Solvey::UI::SolveyRecordingPanelTopBar;
+
+constexpr float kProWidth = 200.0f;
+constexpr float kSliderRow = 104.0f;
+constexpr float kTimeWidth = 300.0f;
+constexpr float kTimeHeight = 100.0f;
+
+Engine::Slider& TuningRow(Engine::SceneObject& card, const char* name, const char* term, float min, float max,
+                          int row) {
+  Engine::RectTransform& band = UiElements::Element(card, std::string(name) + " Row");
+  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {40.0f, -24.0f - (row + 1) * kSliderRow},
+                      {-40.0f, -24.0f - row * kSliderRow});
+  Engine::RectTransform& text = UiElements::Element(band.Owner(), "Label");
+  UiElements::Stretch(text, {0.0f, 0.0f}, {0.34f, 1.0f});
+  UiElements::AddText(text.Owner(), Platform::Localization::GetTranslation(term), Theme::Body,
+                      Engine::TextAnchor::MiddleLeft, Theme::TextSecondary);
+  Engine::RectTransform& track = UiElements::Element(band.Owner(), "Track Area");
+  UiElements::Stretch(track, {0.34f, 0.0f}, {1.0f, 1.0f});
+  return Widgets::Slider(track.Owner(), name, min, max);
+}
+
+// The "Pro" toggle and, while it is on, the tuning sliders, in the top right of the screen.
+void BuildTuningBar(Engine::SceneObject& top) {
+  Engine::RectTransform& bar = UiElements::Element(top, "Tuning Bar");
+  UiElements::Stretch(bar);
+  Engine::RectTransform& pro =
+      Widgets::Place(bar.Owner(), "Pro Mode Toggle", {1.0f, 1.0f}, {-Theme::Margin, -Theme::Margin + 12.0f},
+                     {kProWidth, Theme::Touch});
+  Widgets::Fill(pro.Owner(), Theme::Surface, Theme::Touch / 2);
+  Engine::RectTransform& lit = UiElements::Element(pro.Owner(), "Checkmark");
+  UiElements::Stretch(lit);
+  Engine::Image& litImage = Widgets::Fill(lit.Owner(), Theme::Accent, Theme::Touch / 2, false);
+  Widgets::Label(pro.Owner(), "Label", Platform::Localization::GetTranslation("ProMode"), Theme::Label,
+                 Engine::TextAnchor::MiddleCenter, Theme::Text, true);
+  auto& toggle = pro.Owner().AddComponent<Engine::Toggle>();
+  toggle.SetGraphic(&litImage);
+  toggle.SetIsOnWithoutNotify(false);
+  Widgets::ScaleWhilePressed(pro.Owner());
+
+  Engine::RectTransform& card = Widgets::Place(bar.Owner(), "Pro Sliders", {0.5f, 1.0f},
+                                               {0.0f, -Theme::Margin - Theme::Touch - Theme::Gap},
+                                               {ScreenLayout::CardWidthLandscape, 2 * kSliderRow + 48.0f});
+  Widgets::Fill(card.Owner(), Theme::Surface, Theme::CardRadius);
+  Engine::Slider& threshold = TuningRow(card.Owner(), "Threshold Slider", "ProThreshold", 0.3f, 0.7f, 0);
+  Engine::Slider& smoothing = TuningRow(card.Owner(), "Smoothing Slider", "ProSmoothing", 0.0f, 0.1f, 1);
+
+  auto& tuning = bar.Owner().AddComponent<SolveyRecordingPanelTopBar>();
+  tuning.SetProModeToggle(&toggle);
+  tuning.SetProSlidersRoot(&card.Owner());
+  tuning.SetThresholdSensitivitySlider(&threshold);
+  tuning.SetSmoothingSlider(&smoothing);
+  Engine::Ref<SolveyRecordingPanelTopBar> self(&tuning);
+  toggle.OnValueChanged().Add([self](bool on) {
+    if (SolveyRecordingPanelTopBar* t = self.Get()) t->OnProModeToggleValueChange(on);
+  });
+  threshold.OnValueChanged().Add([self](float value) {
+    if (SolveyRecordingPanelTopBar* t = self.Get()) t->OnThresholdSensitivitySliderValueChange(value);
+  });
+  smoothing.OnValueChanged().Add([self](float value) {
+    if (SolveyRecordingPanelTopBar* t = self.Get()) t->OnSmoothingSliderValueChange(value);
+  });
+}
+
+}  // namespace
+
+Common::RecordingPanel& RecordingPanelBuilder::Build(Engine::SceneObject& canvas) {
+  Engine::RectTransform& root = UiElements::Element(canvas, Common::UiConstants::RecordingPanelName);
+  UiElements::Stretch(root);
+  auto& panel = root.Owner().AddComponent<Common::RecordingPanel>();
+  root.Owner().AddComponent<Common::UI::AndroidBackButtonBehaviour>();
+  Engine::Ref<Common::RecordingPanel> self(&panel);
+  Engine::RectTransform& content = UiElements::Element(root.Owner(), "Content");
+  UiElements::Stretch(content);
+  Widgets::AnimateIn(root.Owner(), content.Owner(), {0.0f, 0.0f, 0.0f});
+
+  const Widgets::Areas top = Widgets::StretchedAreas(content.Owner(), "Top Area", {0.0f, 0.0f}, {0.0f, 0.0f},
+                                                     {0.0f, 0.0f}, {-ScreenLayout::SideRailWidth, 0.0f});
+  Engine::RectTransform& topContent = UiElements::Element(top.portrait->Owner(), "Top");
+  UiElements::Stretch(topContent);
+  Widgets::Follow(topContent.Owner(), top);
+
+  Engine::Button& back =
+      Widgets::IconButton(topContent.Owner(), "Back Button", "arrow_back", {0.0f, 1.0f},
+                          {Theme::Margin, -Theme::Margin + 12.0f}, Theme::Touch, Theme::SurfaceStrong);
+  back.OnClick().Add([self] {
+    if (Common::RecordingPanel* p = self.Get()) p->OnBackButtonClick();
+  });
+  BuildTuningBar(topContent.Owner());
+
+  // The running time in a pill with a red dot, fixed-width digits.
+  Engine::RectTransform& info = Widgets::Place(topContent.Owner(), "Recording Info", {0.5f, 1.0f},
+                                               {0.0f, -Theme::Margin - 16.0f}, {kTimeWidth, kTimeHeight});
+  Widgets::Fill(info.Owner(), Theme::SurfaceStrong, kTimeHeight / 2, false);
+  Engine::RectTransform& dot =
+      Widgets::Place(info.Owner(), "Dot", {0.0f, 0.5f}, {36.0f, 0.0f}, {28.0f, 28.0f});
+  Widgets::Fill(dot.Owner(), Theme::Record, 14.0f, false);
+  Engine::RectTransform& time = UiElements::Element(info.Owner(), "Recording Time Label");
+  UiElements::Stretch(time, {0.0f, 0.0f}, {1.0f, 1.0f}, {64.0f, 0.0f}, {-24.0f, 0.0f});
+  Engine::Text& timeLabel =
+      UiElements::AddText(time.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleCenter, Theme::Text, true);
+  timeLabel.SetBold(true);
+
+  // The countdown numeral, large in the middle of the picture.
+  Engine::RectTransform& counter =
+      Widgets::Place(content.Owner(), "Counter Label", {0.5f, 0.5f}, {0.0f, 80.0f}, {640.0f, 480.0f});
+  Engine::Text& counterLabel = UiElements::AddText(counter.Owner(), "", Theme::Countdown,
+                                                   Engine::TextAnchor::MiddleCenter, Theme::Text);
+  counterLabel.SetBold(true);
+  counterLabel.SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+
+  // The record button, where the shutter of the main screen was.
+  const Widgets::Areas slot = Widgets::Slots(content.Owner(), "Record Slot", {0.5f, 0.0f}, {1.0f, 0.5f});
+  slot.portrait->SetAnchoredPosition({0.0f, ScreenLayout::ShutterFromBottom});
+  slot.landscape->SetAnchoredPosition({-ScreenLayout::SideRailWidth / 2, 0.0f});
+  Engine::RectTransform& record = Widgets::Place(slot.portrait->Owner(), "Record Button", {0.5f, 0.5f},
+                                                 {0.0f, 0.0f}, {Theme::Shutter, Theme::Shutter});
+  Engine::Image& recordImage = Widgets::Fill(record.Owner(), Engine::Color::White, 0.0f);
+  recordImage.SetSprite(ButtonPictures::Record());
+  record.Owner().AddComponent<Engine::Button>().OnClick().Add([self] {
+    if (Common::RecordingPanel* p = self.Get()) p->OnRecordButtonClick();
+  });
+  Widgets::ScaleWhilePressed(record.Owner());
+  record.Owner().AddComponent<Common::UI::KeyboardShortcut>();
+  Widgets::Follow(record.Owner(), slot);
+
+  panel.SetCounterLabel(&counterLabel);
+  panel.SetRecordButtonImage(&recordImage);
+  panel.SetPhotoSprite(ButtonPictures::Photo());
+  panel.SetRecordSprite(ButtonPictures::Record());
+  panel.SetStopSprite(ButtonPictures::Stop());
+  panel.SetAbortSprite(ButtonPictures::Abort());
+  panel.SetRecordingTimeLabel(&timeLabel);
+  panel.SetRecordingInfoGroup(&info.Owner());
+  panel.SetBackButton(&back.Owner());
+  return panel;
+}
+
+}  // namespace Vantori::Scene

@@ -1,0 +1,57 @@
+#include "app/Scene/Panels/ReviewPanelBuilder.h"
+
+#include "app/Common/Scripts/UI/AndroidBackButtonBehaviour.h"
+#include "app/Common/Scripts/UI/PostRecordingPanel.h"
+#include "app/Common/Scripts/UI/UiConstants.h"
+#include "app/Scene/Widgets.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiElements.h"
+#include "platform/player/PlayerTextureResolver.h"
+
+namespace Vantori::Scene {
+
+using Engine::Theme;
+using Engine::UiElements;
+
+Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canvas,
+                                                      Platform::MediaPlayer& player) {
+  Engine::RectTransform& root = UiElements::Element(canvas, Common::UiConstants::PostRecordingPanelName);
+  UiElements::Stretch(root);
+  Widgets::Fill(root.Owner(), Theme::Background, 0.0f);
+  root.Owner().AddComponent<Platform::PlayerTextureResolver>().SetMediaPlayer(&player);
+  root.Owner().AddComponent<Common::UI::AndroidBackButtonBehaviour>();
+
+  Engine::RectTransform& preview = UiElements::Element(root.Owner(), "Preview");
+  UiElements::Stretch(preview);
+  auto& image = preview.Owner().AddComponent<Engine::RawImage>();
+  image.SetRaycastTarget(false);
+  preview.Owner().AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
+      Engine::AspectRatioFitter::AspectMode::FitInParent);
+
+  auto& panel = root.Owner().AddComponent<Common::PostRecordingPanel>();
+  panel.SetMediaPlayer(&player);
+  panel.SetPreviewRawImage(&image);
+  Engine::Ref<Common::PostRecordingPanel> self(&panel);
+  Engine::Button& back =
+      Widgets::IconButton(root.Owner(), "Back Button", "arrow_back", {0.0f, 1.0f},
+                          {Theme::Margin, -Theme::Margin}, Theme::Touch, Theme::SurfaceStrong);
+  back.OnClick().Add([self] {
+    if (Common::PostRecordingPanel* p = self.Get()) p->OnBackButtonClick();
+  });
+  Engine::Button& trash =
+      Widgets::IconButton(root.Owner(), "Trashcan Button", "delete", {0.5f, 0.0f}, {0.0f, Theme::Margin * 2},
+                          Theme::Touch + 24.0f, Theme::SurfaceStrong);
+  trash.OnClick().Add([self] {
+    if (Common::PostRecordingPanel* p = self.Get()) p->OnTrashcanButtonClick();
+  });
+  return panel;
+}
+
+}  // namespace Vantori::Scene
