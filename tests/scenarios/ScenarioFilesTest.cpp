@@ -201,7 +201,8 @@ TEST_F(ScenarioFilesTest, CameraStartFails) {
 // the finished file opens for review, and back returns to the recording screen for another take.
 TEST_F(ScenarioFilesTest, VideoTakeFromTheScreen) {
   ASSERT_EQ(Play("video_take"), 0) << Errors();
-  const std::string started = "[Recorder] Recording started: 720x1280 at 30 fps, 5000000 bit/s, audio AudioDevice";
+  const std::string started =
+      "[Recorder] Recording started: 720x1280 at 30 fps, 5000000 bit/s, audio AudioDevice";
   const std::size_t locked = IndexOf("Try Set exposure To: Locked");
   const std::size_t requested = IndexOf("[RecordingManager] Requesting record start:");
   ASSERT_LT(requested, entries_.size());
