@@ -112,6 +112,10 @@ Engine::Slider& Widgets::Slider(Engine::SceneObject& parent, std::string name, f
 
 void Widgets::AnimateIn(Engine::SceneObject& panel, Engine::SceneObject& content, Engine::Vector3 offset) {
   panel.AddComponent<Framework::Anim::UiAnimator>();
+  AnimateAlso(content, offset);
+}
+
+void Widgets::AnimateAlso(Engine::SceneObject& content, Engine::Vector3 offset) {
   if (!content.GetComponent<Engine::CanvasGroup>()) content.AddComponent<Engine::CanvasGroup>();
   auto& animation = content.AddComponent<Framework::Anim::UiAnimation>();
   Framework::Anim::UiKeyframe out;

@@ -53,6 +53,8 @@ class Widgets {
   // Gives a panel's object an animator, and `content` a fade in from `offset`; the panel waits for
   // the fade out when it hides.
   static void AnimateIn(Engine::SceneObject& panel, Engine::SceneObject& content, Engine::Vector3 offset);
+  // One more element of an animated panel that fades (and moves by `offset`) with it.
+  static void AnimateAlso(Engine::SceneObject& content, Engine::Vector3 offset);
   // Two places for one thing, upright and turned: elements put under them with Follow move between
   // them as the device turns, as phone cameras lay out their bars along the long side.
   struct Areas {

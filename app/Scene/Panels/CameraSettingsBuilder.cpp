@@ -159,6 +159,11 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   auto& panel = root.Owner().AddComponent<CameraSettingsPanel>();
   Engine::Ref<CameraSettingsPanel> self(&panel);
 
+  // Dims the screen below the top bar while the sheet is open; a press on it only closes the sheet.
+  Engine::RectTransform& scrim = UiElements::Element(root.Owner(), "Scrim");
+  UiElements::Stretch(scrim, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, -ScreenLayout::TopBarHeight});
+  Widgets::Fill(scrim.Owner(), Theme::Scrim, 0.0f);
+
   // The card hangs from the top bar, centred and at most a phone's width wide.
   Engine::RectTransform& card = UiElements::Element(root.Owner(), "Card");
   card.SetAnchorMin({0.5f, 1.0f});
@@ -168,6 +173,7 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   card.SetSizeDelta({ScreenLayout::CardWidthLandscape, kCardHeight});
   Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
   Widgets::AnimateIn(root.Owner(), card.Owner(), {0.0f, 80.0f, 0.0f});
+  Widgets::AnimateAlso(scrim.Owner(), {0.0f, 0.0f, 0.0f});
   controls = &card;
   const float width = ScreenLayout::CardWidthLandscape - 2 * kPadding;
 

@@ -120,8 +120,10 @@ void BuildBar(Engine::SceneObject& root) {
       Engine::AspectRatioFitter::AspectMode::FitInParent);
   auto& toggle = background.Owner().AddComponent<Engine::Toggle>();
   toggle.SetTargetGraphic(&frame);
-  toggle.OnValueChanged().Add([self = Engine::Ref<SolveyControlBarPanel>(&panel)](bool) {
-    if (SolveyControlBarPanel* bar = self.Get()) bar->OnBackgroundSelectionButtonClick();
+  // Only a press turns it on; the bar turns it off again once a picture is set.
+  toggle.OnValueChanged().Add([self = Engine::Ref<SolveyControlBarPanel>(&panel)](bool on) {
+    SolveyControlBarPanel* bar = self.Get();
+    if (on && bar) bar->OnBackgroundSelectionButtonClick();
   });
   Widgets::ScaleWhilePressed(background.Owner());
   Widgets::Follow(background.Owner(), left);
