@@ -12,7 +12,7 @@ struct Theme {
   static constexpr Color Background{0.067f, 0.090f, 0.133f, 1.0f};  // #111722
   static constexpr Color Surface{0.0f, 0.0f, 0.0f, 0.55f};
   static constexpr Color SurfaceStrong{0.0f, 0.0f, 0.0f, 0.72f};
-  static constexpr Color Sheet{0.07f, 0.09f, 0.13f, 0.9f};
+  static constexpr Color Sheet{0.08f, 0.10f, 0.15f, 0.97f};  // over a scrim: nothing behind shows through
   static constexpr Color Scrim{0.0f, 0.0f, 0.0f, 0.6f};
   static constexpr Color Text = Color::White;
   static constexpr Color TextSecondary{1.0f, 1.0f, 1.0f, 0.70f};

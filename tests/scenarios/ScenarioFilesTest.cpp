@@ -237,4 +237,35 @@ TEST_F(ScenarioFilesTest, SettingsSheetChoicesSurviveARestart) {
   ASSERT_EQ(Play("settings_after_restart"), 0) << Errors();
 }
 
+// A take ended by its duration: no countdown, the stop picture at once, the file under review; the
+// trash goes back to the recording screen for another take.
+TEST_F(ScenarioFilesTest, ATakeEndsByItself) {
+  ASSERT_EQ(Play("timed_take"), 0) << Errors();
+  // Five whole seconds at 30 frames a second, stopped by the manager's own timer.
+  EXPECT_EQ(CountContaining("[Recorder] Recording finished"), 1);
+  EXPECT_EQ(CountContaining(" (150 frames, 5.00 s)"), 1);
+}
+
+// A shake during a take: the keep-still alert, the take aborted, and the main panel 1.25 s later.
+TEST_F(ScenarioFilesTest, AShakeDuringATakeAbortsItAndReturnsToTheMainScreen) {
+  ASSERT_EQ(Play("shake_during_take"), 0) << Errors();
+  const std::size_t aborted = IndexOf("[RecordingManager] AbortRecording");
+  const std::size_t shown = IndexOf("Showing main panel", aborted);
+  ASSERT_LT(shown, entries_.size());
+  EXPECT_NEAR(entries_[shown].time - entries_[aborted].time, 1.25, kFrame + 0.0006);
+}
+
+// The phone's back button during a take: back to the main screen, the take aborted, no review.
+TEST_F(ScenarioFilesTest, TheBackButtonDuringATakeAbortsIt) {
+  ASSERT_EQ(Play("back_during_take"), 0) << Errors();
+  EXPECT_LT(IndexOf("[RecordingManager] AbortRecording"), entries_.size());
+}
+
+// Sound switched on in the settings sheet without the microphone: asked, refused, the alert, and the
+// way to the app's settings page; the toggle stays off.
+TEST_F(ScenarioFilesTest, TheMicrophoneToggleWithoutPermissionAsksAndThenAlerts) {
+  ASSERT_EQ(Play("microphone_refused"), 0) << Errors();
+  EXPECT_EQ(All("RequestMicrophonePermission").size(), 2u);
+}
+
 }  // namespace
