@@ -35,9 +35,9 @@ using Engine::Theme;
 using Engine::UiElements;
 
 constexpr float kPadding = 40.0f;
-constexpr float kCardHeight = 780.0f;
+constexpr float kCardHeight = 852.0f;
 constexpr float kTileGap = 16.0f;
-constexpr float kSliderRow = 104.0f;
+constexpr float kSliderRow = Theme::Touch;
 
 std::string Translate(const char* term) {
   return Platform::Localization::GetTranslation(term);
@@ -213,7 +213,7 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   });
 
   Engine::RectTransform& sliders = UiElements::Element(main, "Exposure Settings");
-  const float slidersTop = 3 * Theme::Touch + 2 * kTileGap + 2 * kTileGap;
+  const float slidersTop = 3 * Theme::Touch + 2 * kTileGap + Theme::Gap;
   UiElements::Stretch(sliders, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -slidersTop - 2 * kSliderRow},
                       {0.0f, -slidersTop});
   Engine::Slider& iso = SliderRow(sliders.Owner(), "ISO Slider", Translate("SettingsIso"), 0);

@@ -1,6 +1,5 @@
 #include "app/Scene/Panels/ControlBarBuilder.h"
 
-#include <cctype>
 #include <string>
 
 #include "app/Common/Scripts/UI/DeviceOrientation/EnableWithDeviceOrientation.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiElements.h"
@@ -50,8 +50,7 @@ Engine::Button& ModeLabel(Engine::SceneObject& root, const char* name, const std
   Engine::RectTransform& rect =
       Widgets::Place(root, name, {0.5f, 0.5f}, {x, 0.0f}, {kModeWidth, Theme::Touch});
   Widgets::Fill(rect.Owner(), Engine::Color::Clear, 0.0f);
-  std::string text = Platform::Localization::GetTranslation(term);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string text = Engine::TextCase::Upper(Platform::Localization::GetTranslation(term));
   label = &Widgets::Label(rect.Owner(), "Label", text, Theme::Caption + 4.0f,
                           Engine::TextAnchor::MiddleCenter, Theme::Text, true);
   auto& button = rect.Owner().AddComponent<Engine::Button>();

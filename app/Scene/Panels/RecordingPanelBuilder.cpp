@@ -32,7 +32,7 @@ using Engine::UiElements;
 using Solvey::UI::SolveyRecordingPanelTopBar;
 
 constexpr float kProWidth = 200.0f;
-constexpr float kSliderRow = 104.0f;
+constexpr float kSliderRow = Theme::Touch;
 constexpr float kTimeWidth = 300.0f;
 constexpr float kTimeHeight = 100.0f;
 
