@@ -268,4 +268,14 @@ TEST_F(ScenarioFilesTest, TheMicrophoneToggleWithoutPermissionAsksAndThenAlerts)
   EXPECT_EQ(All("RequestMicrophonePermission").size(), 2u);
 }
 
+// The trash after the phone was shaken: the set-up is spoiled, so the keep-still alert, the camera
+// values from before the take back, and the main panel 1.25 s later instead of the recording screen.
+TEST_F(ScenarioFilesTest, TheTrashAfterAShakeGoesBackToTheMainScreen) {
+  ASSERT_EQ(Play("trash_after_shake"), 0) << Errors();
+  const std::size_t restored = IndexOf("RestoreCameraValuesAndPurge: PostProcessingModule");
+  const std::size_t shown = IndexOf("Showing main panel", restored);
+  ASSERT_LT(shown, entries_.size());
+  EXPECT_NEAR(entries_[shown].time - entries_[restored].time, 1.25, kFrame + 0.0006);
+}
+
 }  // namespace

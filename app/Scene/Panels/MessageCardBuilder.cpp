@@ -85,7 +85,10 @@ void MessageCardBuilder::BuildStillCameraAlert(Engine::SceneObject& canvas) {
       TextBand(card.Owner(), "Text", Theme::Margin + 170.0f, 170.0f, Theme::Label, Theme::Text);
   text.SetText(Platform::Localization::GetTranslation(UiConstants::AlertKeepCameraStill));
   text.SetBold(true);
-  root.Owner().AddComponent<Common::UI::StillCameraPanel>();
+  // The recording screen hides the alert when the scene starts, before the alert's own first frame; a
+  // panel that starts hidden would hide itself again on the first frame after its first showing, so
+  // this one starts shown and is hidden from outside.
+  root.Owner().AddComponent<Common::UI::StillCameraPanel>().SetStartsHidden(false);
 }
 
 Engine::Template MessageCardBuilder::BackgroundPicker() {
