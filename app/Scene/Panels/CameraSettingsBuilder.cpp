@@ -16,7 +16,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/localization/Localization.h"
 
 namespace Vantori::Scene {
@@ -35,7 +39,6 @@ using Engine::Theme;
 using Engine::UiElements;
 
 constexpr float kPadding = 40.0f;
-constexpr float kCardHeight = 852.0f;
 constexpr float kTileGap = 16.0f;
 constexpr float kSliderRow = Theme::Touch;
 
@@ -47,18 +50,34 @@ std::string Seconds(int seconds) {
   return Engine::Format(Translate("SettingsSeconds"), seconds);
 }
 
-// A page of the sheet over all of the card.
-Engine::SceneObject& Page(Engine::SceneObject& card, const char* name) {
-  Engine::RectTransform& page = UiElements::Element(card, name);
-  UiElements::Stretch(page, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, kPadding}, {-kPadding, -kPadding});
-  return page.Owner();
+// Stacks its shown children from the top, each as tall as it asks to be, all as wide as the stack.
+void Stack(Engine::SceneObject& object, float spacing, Engine::RectOffset padding = {}) {
+  auto& layout = object.AddComponent<Engine::VerticalLayoutGroup>();
+  layout.SetPadding(padding);
+  layout.SetSpacing(spacing);
+  layout.SetChildControlWidth(true);
+  layout.SetChildControlHeight(true);
+  layout.SetChildForceExpandWidth(true);
+  layout.SetChildForceExpandHeight(false);
 }
 
-// Tiles in two columns from the top of the page.
-Engine::SceneObject& TileGrid(Engine::SceneObject& page, float top, float width) {
+// A band of a stack that asks for `height`.
+Engine::SceneObject& Band(Engine::SceneObject& parent, const std::string& name, float height) {
+  Engine::SceneObject& band = UiElements::Element(parent, name).Owner();
+  band.AddComponent<Engine::LayoutElement>().SetPreferredHeight(height);
+  return band;
+}
+
+// A page of the sheet: one of the card's stacked parts, shown one at a time.
+Engine::SceneObject& Page(Engine::SceneObject& card, const char* name) {
+  Engine::SceneObject& page = UiElements::Element(card, name).Owner();
+  Stack(page, Theme::Gap);
+  return page;
+}
+
+// Tiles in two columns, as many rows as there are shown tiles.
+Engine::SceneObject& TileGrid(Engine::SceneObject& page, float width) {
   Engine::RectTransform& grid = UiElements::Element(page, "Tiles");
-  UiElements::Stretch(grid, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -top - 3 * Theme::Touch - 2 * kTileGap},
-                      {0.0f, -top});
   auto& layout = grid.Owner().AddComponent<Engine::GridLayoutGroup>();
   layout.SetCellSize({(width - kTileGap) / 2, Theme::Touch});
   layout.SetSpacing({kTileGap, kTileGap});
@@ -132,11 +151,10 @@ struct Option {
 std::vector<std::pair<std::int32_t, Engine::Image*>> OptionsPage(
     Engine::SceneObject& page, const std::string& title, const std::vector<Option>& options, float width,
     const std::function<void(std::int32_t, Engine::Image*)>& choose) {
-  Engine::RectTransform& heading = UiElements::Element(page, "Title");
-  UiElements::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -Theme::Touch}, {0.0f, 0.0f});
-  UiElements::AddText(heading.Owner(), title, Theme::Title, Engine::TextAnchor::MiddleLeft, Theme::Text)
+  Engine::SceneObject& heading = Band(page, "Title", Theme::Touch);
+  UiElements::AddText(heading, title, Theme::Title, Engine::TextAnchor::MiddleLeft, Theme::Text)
       .SetBold(true);
-  Engine::SceneObject& grid = TileGrid(page, Theme::Touch + kTileGap, width);
+  Engine::SceneObject& grid = TileGrid(page, width);
   std::vector<std::pair<std::int32_t, Engine::Image*>> images;
   for (const Option& option : options) {
     Engine::Image* image = nullptr;
@@ -170,8 +188,12 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   card.SetAnchorMax({0.5f, 1.0f});
   card.SetPivot({0.5f, 1.0f});
   card.SetAnchoredPosition({0.0f, -ScreenLayout::TopBarHeight - Theme::Grid * 2});
-  card.SetSizeDelta({ScreenLayout::CardWidthLandscape, kCardHeight});
+  card.SetSizeDelta({ScreenLayout::CardWidthLandscape, 0.0f});
   Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
+  // As tall as the page it shows: the sliders and the video-only controls come and go.
+  Stack(card.Owner(), kTileGap, {kPadding, kPadding, kPadding, 24.0f});
+  card.Owner().AddComponent<Engine::ContentSizeFitter>().SetVerticalFit(
+      Engine::ContentSizeFitter::FitMode::PreferredSize);
   Widgets::AnimateIn(root.Owner(), card.Owner(), {0.0f, 80.0f, 0.0f});
   Widgets::AnimateAlso(scrim.Owner(), {0.0f, 0.0f, 0.0f});
   controls = &card;
@@ -179,7 +201,7 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
 
   // The main page.
   Engine::SceneObject& main = Page(card.Owner(), "Main Settings");
-  Engine::SceneObject& tiles = TileGrid(main, 0.0f, width);
+  Engine::SceneObject& tiles = TileGrid(main, width);
   Engine::Image* counterIcon = nullptr;
   Engine::SceneObject& counter = Tile(tiles, "Counter Button", Translate("SettingsCountdown"),
                                       ButtonPictures::Icon("timer_off"), counterIcon);
@@ -212,25 +234,17 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
     if (CameraSettingsPanel* p = self.Get()) p->OnMicrophoneToggleValueChange(on);
   });
 
-  Engine::RectTransform& sliders = UiElements::Element(main, "Exposure Settings");
-  const float slidersTop = 3 * Theme::Touch + 2 * kTileGap + Theme::Gap;
-  UiElements::Stretch(sliders, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -slidersTop - 2 * kSliderRow},
-                      {0.0f, -slidersTop});
-  Engine::Slider& iso = SliderRow(sliders.Owner(), "ISO Slider", Translate("SettingsIso"), 0);
+  Engine::SceneObject& sliders = Band(main, "Exposure Settings", 2 * kSliderRow);
+  Engine::Slider& iso = SliderRow(sliders, "ISO Slider", Translate("SettingsIso"), 0);
   iso.OnValueChanged().Add([self](float value) {
     if (CameraSettingsPanel* p = self.Get()) p->OnIsoSliderValueChange(value);
   });
   Engine::Slider& exposureTime =
-      SliderRow(sliders.Owner(), "Exposure Slider", Translate("SettingsExposureTime"), 1);
+      SliderRow(sliders, "Exposure Slider", Translate("SettingsExposureTime"), 1);
   exposureTime.OnValueChanged().Add([self](float value) {
     if (CameraSettingsPanel* p = self.Get()) p->OnExposureSliderValueChange(value);
   });
 
-  Engine::RectTransform& version = UiElements::Element(card.Owner(), "Version Label");
-  UiElements::Stretch(version, {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, 24.0f}, {-kPadding, 24.0f + 56.0f});
-  UiElements::AddText(version.Owner(), "", Theme::Caption, Engine::TextAnchor::MiddleCenter,
-                      Theme::TextSecondary);
-  version.Owner().AddComponent<Common::UI::VersionNumberLabel>();
 
   // The pages of options.
   Engine::SceneObject& counterPage = Page(card.Owner(), "Counter Settings");
@@ -259,6 +273,11 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
                                       }
                                     });
 
+  // At the foot of every page.
+  Engine::SceneObject& versionBand = Band(card.Owner(), "Version Label", 56.0f);
+  UiElements::AddText(versionBand, "", Theme::Caption, Engine::TextAnchor::MiddleCenter, Theme::TextSecondary);
+  versionBand.AddComponent<Common::UI::VersionNumberLabel>();
+
   panel.SetCounterSettingsButton(&counterButton);
   panel.SetMainSettingsGroup(&main);
   panel.SetCounterSettingsGroup(&counterPage);
@@ -268,7 +287,7 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   panel.SetExposureModeButtonImage(exposureIcon);
   panel.SetExposureSpriteAutomatic(ButtonPictures::Icon("brightness_auto"));
   panel.SetExposureSpriteManual(ButtonPictures::Icon("exposure"));
-  panel.SetExposureSettingsGroup(&sliders.Owner());
+  panel.SetExposureSettingsGroup(&sliders);
   panel.SetFlashlightToggle(&flash);
   panel.SetMicrophoneToggle(&microphone);
   panel.SetMicrophoneIcon(ButtonPictures::Icon("mic"));
