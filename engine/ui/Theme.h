@@ -30,6 +30,7 @@ struct Theme {
   static constexpr float Body = 40.0f;
   static constexpr float Label = 44.0f;
   static constexpr float Title = 56.0f;
+  static constexpr float Display = 120.0f;  // the app's name on its splash
   static constexpr float Countdown = 320.0f;
 
   // Shape and spacing.

@@ -4,10 +4,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 
 namespace Engine {
 
@@ -26,8 +28,21 @@ SceneObject& UiElements::ModalPanel(SceneObject& layer, float height, Color colo
   Stretch(panel, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.0f, -height / 2}, {0.0f, height / 2});
   Image& image = panel.Owner().AddComponent<Image>();
   image.SetColor(colour);
-  image.SetCornerRadius(32.0f);
+  image.SetCornerRadius(Theme::CardRadius);
   return panel.Owner();
+}
+
+Button& UiElements::PillButton(SceneObject& object, const std::string& label, bool primary) {
+  Image& face = object.AddComponent<Image>();
+  face.SetColor(primary ? Theme::Accent : Theme::Control);
+  face.SetCornerRadius(Theme::Touch / 2);
+  RectTransform& text = Element(object, "Text");
+  Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {Theme::Gap, 0.0f}, {-Theme::Gap, 0.0f});
+  // Dark on the accent, as the app's own pills read.
+  AddText(text.Owner(), label, Theme::Label, TextAnchor::MiddleCenter,
+          primary ? Theme::Background : Theme::Text)
+      .SetBold(true);
+  return object.AddComponent<Button>();
 }
 
 RectTransform& UiElements::Element(SceneObject& parent, std::string name) {

@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class Button;
 class RectTransform;
 class Scene;
 class SceneObject;
@@ -21,8 +22,11 @@ class UiElements {
   // of `backdrop` colour that catches every click meant for what lies under it: the base of a modal
   // layer.
   static SceneObject& ModalLayer(Scene& scene, std::string name, int sortingOrder, Color backdrop);
-  // The rounded panel of such a layer, centred across most of its width, `height` tall.
+  // The card of such a layer, centred across most of its width, `height` tall.
   static SceneObject& ModalPanel(SceneObject& layer, float height, Color colour);
+  // Makes the element on `object`, Theme::Touch tall, a pill button with `label`: the accent for the
+  // answer a layer leads to, a quiet face for the others. Long labels wrap inside its round ends.
+  static Button& PillButton(SceneObject& object, const std::string& label, bool primary);
   // A new child of `parent` with a rectangle; the object is its Owner().
   static RectTransform& Element(SceneObject& parent, std::string name);
   static RectTransform& RectOf(SceneObject& object);

@@ -8,6 +8,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiElements.h"
 #include "platform/android/AppSettingsScreen.h"
 #include "platform/permissions/Permissions.h"
@@ -21,15 +24,9 @@ namespace {
 constexpr const char* kCamera = "android.permission.CAMERA";
 constexpr const char* kMicrophone = "android.permission.RECORD_AUDIO";
 
-// Laid out on the canvas's 1080 x 1920 reference, rows counted down from the top.
-constexpr Color kBackground{0.98f, 0.98f, 0.99f, 1.0f};
-constexpr Color kHeading{0.11f, 0.12f, 0.14f, 1.0f};
-constexpr Color kSubtle{0.40f, 0.42f, 0.46f, 1.0f};
-constexpr Color kAccent{0.10f, 0.45f, 0.85f, 1.0f};
-constexpr Color kTrackOff{0.74f, 0.76f, 0.80f, 1.0f};
-constexpr float kMargin = 48.0f;
-constexpr float kBarHeight = 160.0f;
-constexpr float kRowHeight = 140.0f;
+// Laid out on the canvas's 1080 x 1920 reference, bands counted down from the top.
+constexpr float kPackageHeight = 80.0f;
+constexpr float kHeadingHeight = 100.0f;
 constexpr float kSwitchWidth = 150.0f;
 constexpr float kSwitchHeight = 80.0f;
 constexpr float kKnob = 64.0f;
@@ -37,7 +34,8 @@ constexpr float kKnob = 64.0f;
 // A full-width band `height` tall whose top edge lies `top` below the parent's top.
 SceneObject& Band(SceneObject& parent, std::string name, float top, float height) {
   RectTransform& band = UiElements::Element(parent, std::move(name));
-  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {kMargin, -top - height}, {-kMargin, -top});
+  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -top - height},
+                      {-Theme::Margin, -top});
   return band.Owner();
 }
 
@@ -62,30 +60,36 @@ AppSettingsPage& AppSettingsPage::Build(Scene& scene, const std::string& package
   // Opaque and a raycast target: the page covers the whole screen, as the system's activity does.
   RectTransform& background = UiElements::Element(root, "Background");
   UiElements::Stretch(background);
-  background.Owner().AddComponent<Image>().SetColor(kBackground);
+  background.Owner().AddComponent<Image>().SetColor(Theme::Background);
 
   SceneObject& back = UiElements::Element(root, "Back Button").Owner();
+  const float backTop = (Theme::BarHeight - Theme::Touch) / 2;
   UiElements::Stretch(UiElements::RectOf(back), {0.0f, 1.0f}, {0.0f, 1.0f},
-                      {kMargin / 2, -kBarHeight + 20.0f}, {kBarHeight, -20.0f});
-  Image& backArea = back.AddComponent<Image>();
-  backArea.SetColor(kBackground);
-  backArea.SetCornerRadius(60.0f);
-  RectTransform& arrow = UiElements::Element(back, "Text");
+                      {Theme::Margin / 2, -backTop - Theme::Touch},
+                      {Theme::Margin / 2 + Theme::Touch, -backTop});
+  Image& backFace = back.AddComponent<Image>();
+  backFace.SetColor(Theme::Control);
+  backFace.SetCornerRadius(Theme::Touch / 2);
+  RectTransform& arrow = UiElements::Element(back, "Icon");
   UiElements::Stretch(arrow);
-  UiElements::AddText(arrow.Owner(), "\u2190", 64.0f, TextAnchor::MiddleCenter, kHeading);
+  UiElements::AddText(arrow.Owner(), "arrow_back", Theme::Icon, TextAnchor::MiddleCenter, Theme::Text)
+      .SetFont(TextSettings::IconFont);
   back.AddComponent<Button>().OnClick().Add([] { AppSettingsScreen::Close(); });
 
   RectTransform& title = UiElements::Element(root, "Title");
-  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kBarHeight + kMargin / 2, -kBarHeight},
-                      {-kMargin, 0.0f});
-  UiElements::AddText(title.Owner(), "App info", 56.0f, TextAnchor::MiddleLeft, kHeading);
+  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f},
+                      {Theme::Margin / 2 + Theme::Touch + Theme::Gap, -Theme::BarHeight},
+                      {-Theme::Margin, 0.0f});
+  UiElements::AddText(title.Owner(), "App info", Theme::Title, TextAnchor::MiddleLeft, Theme::Text)
+      .SetBold(true);
 
-  UiElements::AddText(Band(root, "Package", kBarHeight + 20.0f, 80.0f), packageName, 36.0f,
-                      TextAnchor::MiddleLeft, kSubtle);
-  SceneObject& list = Band(root, "Permissions", kBarHeight + 140.0f, 100.0f + 2 * kRowHeight);
+  UiElements::AddText(Band(root, "Package", Theme::BarHeight, kPackageHeight), packageName, Theme::Body,
+                      TextAnchor::MiddleLeft, Theme::TextSecondary);
+  SceneObject& list = Band(root, "Permissions", Theme::BarHeight + kPackageHeight + Theme::Margin,
+                           kHeadingHeight + 2 * Theme::RowHeight);
   RectTransform& heading = UiElements::Element(list, "Heading");
-  UiElements::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -100.0f}, {0.0f, 0.0f});
-  UiElements::AddText(heading.Owner(), "Permissions", 40.0f, TextAnchor::MiddleLeft, kAccent);
+  UiElements::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kHeadingHeight}, {0.0f, 0.0f});
+  UiElements::AddText(heading.Owner(), "Permissions", Theme::Body, TextAnchor::MiddleLeft, Theme::Accent);
   page.switches_[0].permission = kCamera;
   page.switches_[1].permission = kMicrophone;
   page.AddPermissionRow(list, "Camera", "Camera Switch", 0);
@@ -96,23 +100,29 @@ AppSettingsPage& AppSettingsPage::Build(Scene& scene, const std::string& package
 void AppSettingsPage::AddPermissionRow(SceneObject& list, const char* label, const char* switchName,
                                        int row) {
   RectTransform& band = UiElements::Element(list, std::string(label) + " Row");
-  const float top = 100.0f + row * kRowHeight;
-  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -top - kRowHeight}, {0.0f, -top});
+  const float top = kHeadingHeight + row * Theme::RowHeight;
+  UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -top - Theme::RowHeight}, {0.0f, -top});
   RectTransform& name = UiElements::Element(band.Owner(), "Label");
-  UiElements::Stretch(name, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-kSwitchWidth - kMargin, 0.0f});
-  UiElements::AddText(name.Owner(), label, 44.0f, TextAnchor::MiddleLeft, kHeading);
+  UiElements::Stretch(name, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-kSwitchWidth - Theme::Margin, 0.0f});
+  UiElements::AddText(name.Owner(), label, Theme::Label, TextAnchor::MiddleLeft, Theme::Text);
 
-  SceneObject& track = UiElements::Element(band.Owner(), switchName).Owner();
-  UiElements::Stretch(UiElements::RectOf(track), {1.0f, 0.5f}, {1.0f, 0.5f},
-                      {-kSwitchWidth, -kSwitchHeight / 2}, {0.0f, kSwitchHeight / 2});
+  // The switch catches the pointer over a whole touch target, taller than its track.
+  SceneObject& area = UiElements::Element(band.Owner(), switchName).Owner();
+  UiElements::Stretch(UiElements::RectOf(area), {1.0f, 0.5f}, {1.0f, 0.5f},
+                      {-kSwitchWidth, -Theme::Touch / 2}, {0.0f, Theme::Touch / 2});
+  area.AddComponent<Image>().SetColor(Color::Clear);
+  SceneObject& track = UiElements::Element(area, "Track").Owner();
+  UiElements::Stretch(UiElements::RectOf(track), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, -kSwitchHeight / 2},
+                      {0.0f, kSwitchHeight / 2});
   Image& trackImage = track.AddComponent<Image>();
-  trackImage.SetColor(kTrackOff);
+  trackImage.SetColor(Theme::Track);
   trackImage.SetCornerRadius(kSwitchHeight / 2);
-  // The toggle shows it only while on, over the grey track.
+  trackImage.SetRaycastTarget(false);
+  // The toggle shows it only while on, over the empty track.
   RectTransform& on = UiElements::Element(track, "On");
   UiElements::Stretch(on);
   Image& onImage = on.Owner().AddComponent<Image>();
-  onImage.SetColor(kAccent);
+  onImage.SetColor(Theme::Accent);
   onImage.SetCornerRadius(kSwitchHeight / 2);
   onImage.SetRaycastTarget(false);
   SceneObject& knob = UiElements::Element(track, "Knob").Owner();
@@ -122,7 +132,7 @@ void AppSettingsPage::AddPermissionRow(SceneObject& list, const char* label, con
   knobImage.SetRaycastTarget(false);
 
   Switch& control = switches_[static_cast<std::size_t>(row)];
-  Toggle& toggle = track.AddComponent<Toggle>();
+  Toggle& toggle = area.AddComponent<Toggle>();
   toggle.SetGraphic(&onImage);
   toggle.OnValueChanged().Add(
       [permission = control.permission](bool isOn) { Permissions::SetFromSystemSettings(permission, isOn); });

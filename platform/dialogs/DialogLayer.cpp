@@ -1,12 +1,12 @@
 #include "platform/dialogs/DialogLayer.h"
 
-#include "engine/core/Color.h"
 #include "engine/core/Input.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiElements.h"
 #include "platform/dialogs/NativeDialog.h"
 
@@ -17,40 +17,35 @@ using namespace Engine;
 namespace {
 
 // Laid out on the canvas's 1080 x 1920 reference.
-constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kPanel{0.96f, 0.96f, 0.97f, 1.0f};
-constexpr Color kTitle{0.11f, 0.12f, 0.14f, 1.0f};
-constexpr Color kMessage{0.30f, 0.32f, 0.36f, 1.0f};
-constexpr Color kButton{0.25f, 0.66f, 0.96f, 1.0f};
-constexpr float kPanelHeight = 760.0f;
+constexpr float kPanelHeight = 800.0f;
 // Two lines: translated titles run long.
-constexpr float kTitleHeight = 130.0f;
-constexpr float kPadding = 48.0f;
-constexpr float kButtonHeight = 120.0f;
+constexpr float kTitleHeight = 150.0f;
 
 }  // namespace
 
 DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
-  SceneObject& root = UiElements::ModalLayer(scene, "Native Dialog", SortingOrder, kBackdrop);
+  SceneObject& root = UiElements::ModalLayer(scene, "Native Dialog", SortingOrder, Theme::Scrim);
   DialogLayer& layer = root.AddComponent<DialogLayer>();
   layer.dialogId_ = request.id;
 
-  SceneObject& panel = UiElements::ModalPanel(root, kPanelHeight, kPanel);
+  SceneObject& panel = UiElements::ModalPanel(root, kPanelHeight, Theme::Sheet);
 
   // Titles and messages come from translation tables, not markup the app wrote.
   RectTransform& title = UiElements::Element(panel, "Title");
-  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kTitleHeight},
-                      {-kPadding, -kPadding});
-  UiElements::AddText(title.Owner(), request.title, 48.0f, TextAnchor::MiddleLeft, kTitle);
+  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -Theme::Margin - kTitleHeight},
+                      {-Theme::Margin, -Theme::Margin});
+  UiElements::AddText(title.Owner(), request.title, Theme::Title, TextAnchor::MiddleLeft, Theme::Text)
+      .SetBold(true);
 
   RectTransform& message = UiElements::Element(panel, "Message");
-  UiElements::Stretch(message, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, 2 * kPadding + kButtonHeight},
-                      {-kPadding, -2 * kPadding - kTitleHeight});
-  UiElements::AddText(message.Owner(), request.message, 38.0f, TextAnchor::UpperLeft, kMessage);
+  UiElements::Stretch(message, {0.0f, 0.0f}, {1.0f, 1.0f}, {Theme::Margin, 2 * Theme::Margin + Theme::Touch},
+                      {-Theme::Margin, -2 * Theme::Margin - kTitleHeight});
+  UiElements::AddText(message.Owner(), request.message, Theme::Body, TextAnchor::UpperLeft,
+                      Theme::TextSecondary);
 
   SceneObject& row = UiElements::Element(panel, "Buttons").Owner();
-  UiElements::Stretch(UiElements::RectOf(row), {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, kPadding},
-                      {-kPadding, kPadding + kButtonHeight});
+  UiElements::Stretch(UiElements::RectOf(row), {0.0f, 0.0f}, {1.0f, 0.0f}, {Theme::Margin, Theme::Margin},
+                      {-Theme::Margin, Theme::Margin + Theme::Touch});
   if (request.kind == DialogKind::Select) {
     // The negative answer on the left, as on the phone.
     layer.AddButton(row, "Cancel Button", request.cancelLabel, false, 0.0f, 0.5f);
@@ -64,16 +59,11 @@ DialogLayer& DialogLayer::Build(Scene& scene, const DialogRequest& request) {
 void DialogLayer::AddButton(SceneObject& row, const char* name, const std::string& label, bool answer,
                             float anchorFrom, float anchorTo) {
   SceneObject& object = UiElements::Element(row, name).Owner();
-  const float gap = anchorFrom > 0.0f ? 16.0f : 0.0f;
-  UiElements::Stretch(UiElements::RectOf(object), {anchorFrom, 0.0f}, {anchorTo, 1.0f}, {gap, 0.0f},
-                      {anchorTo < 1.0f ? -16.0f : 0.0f, 0.0f});
-  Image& image = object.AddComponent<Image>();
-  image.SetColor(kButton);
-  image.SetCornerRadius(kButtonHeight / 2);
-  RectTransform& text = UiElements::Element(object, "Text");
-  UiElements::Stretch(text);
-  UiElements::AddText(text.Owner(), label, 40.0f, TextAnchor::MiddleCenter, Color::White);
-  object.AddComponent<Button>().OnClick().Add([self = Ref<DialogLayer>(this), answer] {
+  // Half the gap on each side of the middle.
+  const float gap = Theme::Gap / 2;
+  UiElements::Stretch(UiElements::RectOf(object), {anchorFrom, 0.0f}, {anchorTo, 1.0f},
+                      {anchorFrom > 0.0f ? gap : 0.0f, 0.0f}, {anchorTo < 1.0f ? -gap : 0.0f, 0.0f});
+  UiElements::PillButton(object, label, answer).OnClick().Add([self = Ref<DialogLayer>(this), answer] {
     if (DialogLayer* layer = self.Get()) layer->Answer(answer);
   });
 }

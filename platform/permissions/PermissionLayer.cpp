@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/core/Color.h"
 #include "engine/core/Input.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiElements.h"
 #include "platform/permissions/Permissions.h"
 
@@ -21,15 +21,7 @@ namespace {
 constexpr const char* kAppName = "Solvey";
 
 // Laid out on the canvas's 1080 x 1920 reference.
-constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kPanel{0.93f, 0.94f, 0.96f, 1.0f};
-constexpr Color kQuestion{0.11f, 0.12f, 0.14f, 1.0f};
-constexpr Color kButton{0.86f, 0.89f, 0.95f, 1.0f};
-constexpr Color kButtonLabel{0.10f, 0.35f, 0.70f, 1.0f};
-constexpr float kPadding = 48.0f;
 constexpr float kQuestionHeight = 240.0f;
-constexpr float kButtonHeight = 120.0f;
-constexpr float kButtonGap = 16.0f;
 
 // What the system says the app wants to do with the device.
 std::string DeviceWords(std::string_view permission) {
@@ -45,23 +37,26 @@ std::string PermissionLayer::QuestionText(std::string_view permission) {
 }
 
 PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& question) {
-  SceneObject& root = UiElements::ModalLayer(scene, "Permission Question", SortingOrder, kBackdrop);
+  SceneObject& root = UiElements::ModalLayer(scene, "Permission Question", SortingOrder, Theme::Scrim);
   PermissionLayer& layer = root.AddComponent<PermissionLayer>();
   layer.questionId_ = question.id;
 
   const int buttons = question.offersDontAskAgain ? 3 : 2;
-  const float buttonsHeight = buttons * kButtonHeight + (buttons - 1) * kButtonGap;
-  const float panelHeight = 3 * kPadding + kQuestionHeight + buttonsHeight;
-  SceneObject& panel = UiElements::ModalPanel(root, panelHeight, kPanel);
+  const float buttonsHeight = buttons * Theme::Touch + (buttons - 1) * Theme::Gap;
+  const float panelHeight = 3 * Theme::Margin + kQuestionHeight + buttonsHeight;
+  SceneObject& panel = UiElements::ModalPanel(root, panelHeight, Theme::Sheet);
 
   RectTransform& text = UiElements::Element(panel, "Question");
-  UiElements::Stretch(text, {0.0f, 1.0f}, {1.0f, 1.0f}, {kPadding, -kPadding - kQuestionHeight},
-                      {-kPadding, -kPadding});
-  UiElements::AddText(text.Owner(), QuestionText(question.permission), 48.0f, TextAnchor::MiddleCenter,
-                      kQuestion);
+  UiElements::Stretch(text, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -Theme::Margin - kQuestionHeight},
+                      {-Theme::Margin, -Theme::Margin});
+  UiElements::AddText(text.Owner(), QuestionText(question.permission), Theme::Title, TextAnchor::MiddleCenter,
+                      Theme::Text)
+      .SetBold(true);
 
   // Stacked from the top as on the phone: Allow, Deny, then the lasting refusal.
-  auto bottomOfRow = [&](int row) { return kPadding + (buttons - 1 - row) * (kButtonHeight + kButtonGap); };
+  auto bottomOfRow = [&](int row) {
+    return Theme::Margin + (buttons - 1 - row) * (Theme::Touch + Theme::Gap);
+  };
   layer.AddButton(panel, "Allow Button", "Allow", PermissionAnswer::Granted, bottomOfRow(0));
   layer.AddButton(panel, "Deny Button", "Deny", PermissionAnswer::Denied, bottomOfRow(1));
   if (question.offersDontAskAgain) {
@@ -74,17 +69,13 @@ PermissionLayer& PermissionLayer::Build(Scene& scene, const PermissionQuestion& 
 void PermissionLayer::AddButton(SceneObject& panel, const char* name, const char* label,
                                 PermissionAnswer answer, float bottom) {
   SceneObject& object = UiElements::Element(panel, name).Owner();
-  UiElements::Stretch(UiElements::RectOf(object), {0.0f, 0.0f}, {1.0f, 0.0f}, {kPadding, bottom},
-                      {-kPadding, bottom + kButtonHeight});
-  Image& image = object.AddComponent<Image>();
-  image.SetColor(kButton);
-  image.SetCornerRadius(kButtonHeight / 2);
-  RectTransform& text = UiElements::Element(object, "Text");
-  UiElements::Stretch(text);
-  UiElements::AddText(text.Owner(), label, 42.0f, TextAnchor::MiddleCenter, kButtonLabel);
-  object.AddComponent<Button>().OnClick().Add([self = Ref<PermissionLayer>(this), answer] {
-    if (PermissionLayer* layer = self.Get()) layer->Answer(answer);
-  });
+  UiElements::Stretch(UiElements::RectOf(object), {0.0f, 0.0f}, {1.0f, 0.0f}, {Theme::Margin, bottom},
+                      {-Theme::Margin, bottom + Theme::Touch});
+  UiElements::PillButton(object, label, answer == PermissionAnswer::Granted)
+      .OnClick()
+      .Add([self = Ref<PermissionLayer>(this), answer] {
+        if (PermissionLayer* layer = self.Get()) layer->Answer(answer);
+      });
 }
 
 void PermissionLayer::OnUpdate() {

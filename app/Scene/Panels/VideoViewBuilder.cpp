@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiElements.h"
 #include "platform/player/MediaPlayer.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr float kSubtitleWidth = 960.0f;
 constexpr float kSubtitleHeight = 125.0f;
 constexpr float kSubtitleMargin = 96.0f;
-constexpr float kSubtitleFontSize = 40.0f;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ Engine::Text& VideoViewBuilder::Build(Engine::SceneObject& parent, Platform::Med
   // position, so both hang from the same anchor.
   Engine::RectTransform& box = Engine::UiElements::Element(parent, "Subtitle Background");
   auto& background = box.Owner().AddComponent<Engine::Image>();
-  background.SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+  background.SetColor(Engine::Theme::Surface);
   background.SetRaycastTarget(false);
   Engine::RectTransform& label = Engine::UiElements::Element(parent, "Subtitles");
   for (Engine::RectTransform* rect : {&box, &label}) {
@@ -44,7 +44,7 @@ Engine::Text& VideoViewBuilder::Build(Engine::SceneObject& parent, Platform::Med
   label.SetSizeDelta({kSubtitleWidth, kSubtitleHeight});
   label.SetAnchoredPosition({0.0f, kSubtitleMargin});
   Engine::Text& text = Engine::UiElements::AddText(
-      label.Owner(), "", kSubtitleFontSize, Engine::TextAnchor::MiddleCenter, Engine::Color::White, true);
+      label.Owner(), "", Engine::Theme::Body, Engine::TextAnchor::MiddleCenter, Engine::Theme::Text, true);
   auto& subtitles = label.Owner().AddComponent<Common::UI::VideoSubtitlesLabel>();
   subtitles.SetText(&text);
   subtitles.SetBackgroundImage(&background);

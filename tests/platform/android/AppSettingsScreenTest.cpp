@@ -19,7 +19,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/AndroidJavaClass.h"
@@ -208,6 +210,19 @@ TEST_F(AppSettingsScreenTest, TheSwitchesShowAndChangeThePermissions) {
   Click("Camera Switch");
   EXPECT_TRUE(SwitchIsOn("Camera Switch"));
   EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(kCamera));
+}
+
+TEST_F(AppSettingsScreenTest, EveryControlIsATouchTargetAtLeast) {
+  StartAppDetails();
+  Frames(1);
+  Engine::Canvas::ForceUpdateCanvases();
+  const auto controls = AppSettingsScreen::Scene()->FindAll<Engine::Selectable>();
+  ASSERT_EQ(controls.size(), 3u) << "the back button and two switches";
+  for (const Engine::Selectable* control : controls) {
+    const Engine::Vector2 size = static_cast<Engine::RectTransform&>(control->Owner().GetTransform()).Size();
+    EXPECT_GE(size.x, Engine::Theme::Touch) << control->Owner().Name();
+    EXPECT_GE(size.y, Engine::Theme::Touch) << control->Owner().Name();
+  }
 }
 
 // What the app shows while its page is in front (an alert at the end of a save, a question) is put into

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Theme.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "tests/engine/ui/PaintFixture.h"
 
@@ -29,7 +30,11 @@ TEST_F(DialogLayerPaintTest, DimsTheAppAndPaintsThePanelInFrontOfEveryCanvas) {
   const Engine::Color dimmed = At(corner);
   EXPECT_LT(dimmed.r, 0.6f);
   EXPECT_GT(dimmed.r, 0.2f) << "the app should still show through";
-  EXPECT_GT(At(middle).r, 0.9f) << "the panel is light";
+  // The card is the theme's sheet, laid over the dimmed app.
+  const Engine::Color sheet = Engine::Theme::Sheet;
+  auto over = [&](float front, float back) { return front * sheet.a + back * (1.0f - sheet.a); };
+  EXPECT_TRUE(Testing::ColorNear(
+      At(middle), {over(sheet.r, dimmed.r), over(sheet.g, dimmed.g), over(sheet.b, dimmed.b), 1.0f}));
 
   ASSERT_TRUE(NativeDialog::AnswerShown(true));
   scene.Step();

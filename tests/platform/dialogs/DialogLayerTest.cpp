@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "platform/dialogs/DialogLayer.h"
 #include "platform/dialogs/DialogLayerPresenter.h"
 #include "platform/dialogs/NativeDialog.h"
@@ -79,6 +80,23 @@ TEST_F(DialogLayerTest, LayerIsBuiltWhenShownWithTheTextsAndButtonsOfItsKind) {
   EXPECT_EQ(LabelOf("Close Button"), "Settings");
   EXPECT_EQ(LabelOf("Decide Button"), "<none>");
   EXPECT_EQ(LabelOf("Cancel Button"), "<none>");
+}
+
+TEST_F(DialogLayerTest, EveryButtonIsATouchTargetAtLeast) {
+  for (DialogKind kind : {DialogKind::Select, DialogKind::Submit}) {
+    Show(kind);
+    test_.Step();
+    Layout();
+    const auto buttons = test_.Scene().FindAll<Engine::Button>();
+    ASSERT_EQ(buttons.size(), kind == DialogKind::Select ? 2u : 1u);
+    for (const Engine::Button* button : buttons) {
+      const Vector2 size = RectOf(button->Owner()).Size();
+      EXPECT_GE(size.x, Engine::Theme::Touch) << button->Owner().Name();
+      EXPECT_GE(size.y, Engine::Theme::Touch) << button->Owner().Name();
+    }
+    ASSERT_TRUE(NativeDialog::AnswerShown(true));
+    test_.Step();
+  }
 }
 
 struct ClickCase {

@@ -10,6 +10,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/permissions/PermissionLayer.h"
 #include "platform/permissions/PermissionLayerPresenter.h"
@@ -93,6 +94,19 @@ TEST_F(PermissionLayerTest, AsksInTheSystemsWordsAndOffersDontAskAgainOnlyAfterA
   Request();
   EXPECT_EQ(LabelOf("Dont Ask Again Button"), "Don't ask again");
   EXPECT_EQ(test_.Scene().FindAll<Platform::PermissionLayer>().size(), 1u);
+}
+
+TEST_F(PermissionLayerTest, EveryButtonIsATouchTargetAtLeast) {
+  RefuseOnce();
+  Request();
+  Layout();
+  const auto buttons = test_.Scene().FindAll<Engine::Button>();
+  ASSERT_EQ(buttons.size(), 3u);
+  for (const Engine::Button* button : buttons) {
+    const Vector2 size = RectOf(button->Owner()).Size();
+    EXPECT_GE(size.x, Engine::Theme::Touch) << button->Owner().Name();
+    EXPECT_GE(size.y, Engine::Theme::Touch) << button->Owner().Name();
+  }
 }
 
 TEST(PermissionLayerTextTest, TheDeviceWordsComeFromThePermissionName) {
