@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,7 +89,9 @@ class ScenarioFilesTest : public testing::Test {
   // The screenshot the run took against the picture kept from a run that was looked at.
   void ExpectLooksLikeItsReference(const std::string& shot) {
     const auto taken = Testing::PngImage::Load(folder_.Path() / shot);
-    const fs::path kept = fs::temp_directory_path() / ("solvey-scenario-" + shot);
+    // Named after the process, so that suites run side by side keep their own pictures.
+    const fs::path kept =
+        fs::temp_directory_path() / ("solvey-scenario-" + std::to_string(::getpid()) + "-" + shot);
     ASSERT_TRUE(taken) << shot;
     fs::copy_file(folder_.Path() / shot, kept, fs::copy_options::overwrite_existing);
     const auto reference =
