@@ -22,7 +22,8 @@ struct Theme {
   static constexpr Color Warning{1.0f, 0.702f, 0.0f, 1.0f};     // #FFB300
   static constexpr Color Control{1.0f, 1.0f, 1.0f, 0.16f};      // a button's face on a surface
   static constexpr Color ControlPressed{1.0f, 1.0f, 1.0f, 0.28f};
-  static constexpr Color Track{1.0f, 1.0f, 1.0f, 0.24f};  // a slider's or switch's empty track
+  static constexpr Color Chosen{0.161f, 0.780f, 0.451f, 0.45f};  // the option in force, in the accent
+  static constexpr Color Track{1.0f, 1.0f, 1.0f, 0.24f};         // a slider's or switch's empty track
   static constexpr float DisabledAlpha = 0.38f;
 
   // Type.

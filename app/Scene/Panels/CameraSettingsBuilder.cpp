@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/Common/Scripts/ConstraintActiveState.h"
 #include "app/Common/Scripts/UI/CameraSettingsPanel.h"
+#include "app/Common/Scripts/UI/ChosenOptionMarker.h"
 #include "app/Common/Scripts/UI/VersionNumberLabel.h"
 #include "app/Scene/ButtonPictures.h"
 #include "app/Scene/Panels/ScreenLayout.h"
@@ -18,9 +20,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectOffset.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -103,28 +105,33 @@ Engine::SceneObject& Tile(Engine::SceneObject& grid, const std::string& name, co
 }
 
 // A toggle tile: the icon is the toggle, drawn dim while off and in the accent colour while on; the
-// whole tile flips it.
+// whole tile flips it. The tile's face goes with the icon, so a toggle the panel hides leaves an
+// empty cell behind.
 Engine::Toggle& ToggleTile(Engine::SceneObject& grid, const std::string& name, const std::string& label,
                            Engine::Texture* onIcon, Engine::Texture* offIcon) {
-  Engine::RectTransform& tile = UiElements::Element(grid, name + " Tile");
-  Widgets::Fill(tile.Owner(), Theme::Control, Theme::Touch / 2);
+  Engine::SceneObject& cell = UiElements::Element(grid, name + " Cell").Owner();
+  Engine::RectTransform& face = UiElements::Element(cell, name + " Tile");
+  UiElements::Stretch(face);
+  Widgets::Fill(face.Owner(), Theme::Control, Theme::Touch / 2);
+  Engine::RectTransform& text = UiElements::Element(face.Owner(), "Label");
+  UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f + Theme::IconLarge + 20.0f, 0.0f},
+                      {-24.0f, 0.0f});
+  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
+  Widgets::ScaleWhilePressed(face.Owner());
+
   Engine::RectTransform& iconRect =
-      Widgets::Place(tile.Owner(), name, {0.0f, 0.5f}, {24.0f, 0.0f}, {Theme::IconLarge, Theme::IconLarge});
-  Engine::Image& off = Widgets::Fill(iconRect.Owner(), Theme::TextSecondary, 0.0f, false);
+      Widgets::Place(cell, name, {0.0f, 0.5f}, {24.0f, 0.0f}, {Theme::IconLarge, Theme::IconLarge});
+  Engine::Image& off = Widgets::Fill(iconRect.Owner(), Theme::TextDisabled, 0.0f, false);
   off.SetSprite(offIcon);
   off.SetPreserveAspect(true);
   Engine::Image& on = Widgets::Picture(iconRect.Owner(), "Checkmark", onIcon);
   on.SetColor(Theme::Accent);
   auto& toggle = iconRect.Owner().AddComponent<Engine::Toggle>();
   toggle.SetGraphic(&on);
-  Engine::RectTransform& text = UiElements::Element(tile.Owner(), "Label");
-  UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f + Theme::IconLarge + 20.0f, 0.0f},
-                      {-24.0f, 0.0f});
-  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
-  tile.Owner().AddComponent<Engine::Button>().OnClick().Add([self = Engine::Ref<Engine::Toggle>(&toggle)] {
+  iconRect.Owner().AddComponent<::Common::Scripts::ConstraintActiveState>().SetTargets({&face.Owner()});
+  face.Owner().AddComponent<Engine::Button>().OnClick().Add([self = Engine::Ref<Engine::Toggle>(&toggle)] {
     if (Engine::Toggle* t = self.Get()) t->SetIsOn(!t->IsOn());
   });
-  Widgets::ScaleWhilePressed(tile.Owner());
   return toggle;
 }
 
@@ -147,9 +154,11 @@ struct Option {
   Engine::Texture* icon;
 };
 
-// A page of options in a grid: a title and one pill per option with its picture and its text.
+// A page of options in a grid: a title and one pill per option with its picture and its text, the one
+// in force marked.
 std::vector<std::pair<std::int32_t, Engine::Image*>> OptionsPage(
     Engine::SceneObject& page, const std::string& title, const std::vector<Option>& options, float width,
+    Common::UI::ChosenOptionMarker::Setting setting,
     const std::function<void(std::int32_t, Engine::Image*)>& choose) {
   Engine::SceneObject& heading = Band(page, "Title", Theme::Touch);
   UiElements::AddText(heading, title, Theme::Title, Engine::TextAnchor::MiddleLeft, Theme::Text)
@@ -160,6 +169,13 @@ std::vector<std::pair<std::int32_t, Engine::Image*>> OptionsPage(
     Engine::Image* image = nullptr;
     Engine::SceneObject& tile = Tile(grid, option.name, option.label, option.icon, image);
     images.emplace_back(option.value, image);
+    Engine::SceneObject& chosen = UiElements::Element(tile, "Chosen").Owner();
+    chosen.SetParent(&tile, 0);
+    UiElements::Stretch(UiElements::RectOf(chosen));
+    Widgets::Fill(chosen, Theme::Chosen, Theme::Touch / 2, false);
+    auto& marker = tile.AddComponent<Common::UI::ChosenOptionMarker>();
+    marker.SetOption(setting, option.value);
+    marker.SetMarker(&chosen);
     tile.AddComponent<Engine::Button>().OnClick().Add(
         [choose, value = option.value, icon = Engine::Ref<Engine::Image>(image)] {
           choose(value, icon.Get());
@@ -223,8 +239,9 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   exposureButton.OnClick().Add([self] {
     if (CameraSettingsPanel* p = self.Get()) p->OnExposureSettingsButtonClick();
   });
+  // The same bolt on and off: lit over a slashed one would show the slash through it.
   Engine::Toggle& flash = ToggleTile(tiles, "Flashlight Toggle", Translate("SettingsFlashlightSignal"),
-                                     ButtonPictures::Icon("flash_on"), ButtonPictures::Icon("flash_off"));
+                                     ButtonPictures::Icon("flash_on"), ButtonPictures::Icon("flash_on"));
   flash.OnValueChanged().Add([self](bool on) {
     if (CameraSettingsPanel* p = self.Get()) p->OnFlashlightToggleValueChange(on);
   });
@@ -239,12 +256,10 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   iso.OnValueChanged().Add([self](float value) {
     if (CameraSettingsPanel* p = self.Get()) p->OnIsoSliderValueChange(value);
   });
-  Engine::Slider& exposureTime =
-      SliderRow(sliders, "Exposure Slider", Translate("SettingsExposureTime"), 1);
+  Engine::Slider& exposureTime = SliderRow(sliders, "Exposure Slider", Translate("SettingsExposureTime"), 1);
   exposureTime.OnValueChanged().Add([self](float value) {
     if (CameraSettingsPanel* p = self.Get()) p->OnExposureSliderValueChange(value);
   });
-
 
   // The pages of options.
   Engine::SceneObject& counterPage = Page(card.Owner(), "Counter Settings");
@@ -253,6 +268,7 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
     counters.push_back({seconds, "Counter " + std::to_string(seconds), Seconds(seconds),
                         ButtonPictures::Badge(std::to_string(seconds))});
   auto counterImages = OptionsPage(counterPage, Translate("SettingsCountdown"), counters, width,
+                                   Common::UI::ChosenOptionMarker::Setting::Countdown,
                                    [self](std::int32_t value, Engine::Image* image) {
                                      if (CameraSettingsPanel* p = self.Get()) {
                                        p->SetCounter(value);
@@ -266,6 +282,7 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
                          ButtonPictures::Badge(std::to_string(seconds))});
   durations.push_back({0, "Duration 0", Translate("SettingsNoLimit"), ButtonPictures::Icon("all_inclusive")});
   auto durationImages = OptionsPage(durationPage, Translate("SettingsDuration"), durations, width,
+                                    Common::UI::ChosenOptionMarker::Setting::Duration,
                                     [self](std::int32_t value, Engine::Image* image) {
                                       if (CameraSettingsPanel* p = self.Get()) {
                                         p->SetDuration(value);
@@ -275,7 +292,8 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
 
   // At the foot of every page.
   Engine::SceneObject& versionBand = Band(card.Owner(), "Version Label", 56.0f);
-  UiElements::AddText(versionBand, "", Theme::Caption, Engine::TextAnchor::MiddleCenter, Theme::TextSecondary);
+  UiElements::AddText(versionBand, "", Theme::Caption, Engine::TextAnchor::MiddleCenter,
+                      Theme::TextSecondary);
   versionBand.AddComponent<Common::UI::VersionNumberLabel>();
 
   panel.SetCounterSettingsButton(&counterButton);

@@ -135,14 +135,16 @@ void BuildBar(Engine::SceneObject& root) {
   Engine::RectTransform& modes =
       Widgets::Place(modeRow.portrait->Owner(), "Mode Labels", {0.5f, 0.5f}, {0.0f, 0.0f},
                      {2 * ScreenLayout::ModeSpacing + kModeWidth, Theme::Touch});
-  // Over the picture the labels need a backing of their own; in the strip they have the bar's.
-  Engine::RectTransform& backing = UiElements::Element(modes.Owner(), "Backing");
-  UiElements::Stretch(backing, {0.0f, 0.0f}, {1.0f, 1.0f}, {-24.0f, 0.0f}, {24.0f, 0.0f});
+  Engine::RectTransform& slider =
+      Widgets::Place(modes.Owner(), "Mode Selector", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, Theme::Touch});
+  // Over the picture the labels need a backing of their own, which slides with them; in the strip they
+  // have the bar's.
+  Engine::RectTransform& backing =
+      Widgets::Place(slider.Owner(), "Backing", {0.5f, 0.5f}, {ScreenLayout::ModeSpacing / 2, 0.0f},
+                     {ScreenLayout::ModeSpacing + kModeWidth + 2 * Theme::Gap, Theme::Touch});
   Widgets::Fill(backing.Owner(), Theme::Surface, Theme::Touch / 2, false);
   backing.Owner().AddComponent<::Common::Scripts::UI::EnableWithDeviceOrientation>().SetOrientations(
       {Engine::DeviceOrientation::LandscapeLeft, Engine::DeviceOrientation::LandscapeRight});
-  Engine::RectTransform& slider =
-      Widgets::Place(modes.Owner(), "Mode Selector", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, Theme::Touch});
   Engine::Text* videoLabel = nullptr;
   Engine::Text* photoLabel = nullptr;
   Engine::Button& video = ModeLabel(slider.Owner(), "Video Mode Button",

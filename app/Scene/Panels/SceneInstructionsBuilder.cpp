@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/Scripts/UI/MakeWayForSettings.h"
 #include "app/Common/Scripts/UI/SceneInstructionsPanel.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Scene/Panels/ScreenLayout.h"
@@ -73,6 +74,7 @@ void BuildPanel(Engine::SceneObject& root) {
       Hints(card.Owner(), "Background Instructions",
             {UiConstants::SetSceneKeepCameraStillTerm, "SetSceneStepOutAndShoot", "SetSceneStepBackIn"});
   auto& panel = root.AddComponent<Common::UI::SceneInstructionsPanel>();
+  root.AddComponent<Common::UI::MakeWayForSettings>();
   panel.SetNoBackgroundInstructions(&plain);
   panel.SetBackgroundInstructions(&picture);
 }
