@@ -24,6 +24,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 #include "tests/app/Scene/AppRun.h"
 #include "tools/solvey/scenario/ObjectPath.h"
@@ -180,6 +181,46 @@ TEST_F(HomeScreenTest, TheSettingsSheetClosesOnAPressOutsideAndOnTheBackButton) 
   Key(Engine::KeyCode::Escape);
   EXPECT_FALSE(sheet.IsShown());
   EXPECT_FALSE(toggle->IsOn());
+}
+
+// While the sheet is open the hints give way to it and Space does not reach the shutter it covers;
+// closed, Space presses the shutter again.
+TEST_F(HomeScreenTest, TheOpenSheetCoversTheHintsAndTheShutter) {
+  auto* hints = Find<Common::UI::SceneInstructionsPanel>().Owner().GetComponent<Engine::CanvasGroup>();
+  ASSERT_TRUE(hints);
+  EXPECT_FLOAT_EQ(hints->Alpha(), 1.0f);
+  Tap("Settings Toggle");
+  Frames(12);
+  EXPECT_FLOAT_EQ(hints->Alpha(), 0.0f);
+  Key(Engine::KeyCode::Space);
+  Frames(3);
+  EXPECT_FALSE(app.IsShown(UiConstants::RecordingPanelName));
+  Tap("Settings Toggle");
+  Frames(12);
+  EXPECT_FLOAT_EQ(hints->Alpha(), 1.0f);
+  Key(Engine::KeyCode::Space);
+  Frames(3);
+  EXPECT_TRUE(app.IsShown(UiConstants::RecordingPanelName));
+}
+
+// The chosen mode's label is lit, the other dimmed; the countdown page marks the value in force.
+TEST_F(HomeScreenTest, TheChosenModeAndCountdownAreMarked) {
+  auto* photo = Object("Photo Mode Button/Label").GetComponent<Engine::Text>();
+  auto* video = Object("Video Mode Button/Label").GetComponent<Engine::Text>();
+  EXPECT_EQ(video->GetColor(), Engine::Theme::Accent);
+  Tap("Photo Mode Button");
+  EXPECT_EQ(photo->GetColor(), Engine::Theme::Accent);
+  EXPECT_EQ(video->GetColor(), Engine::Theme::TextSecondary);
+
+  Tap("Settings Toggle");
+  Frames(10);
+  Tap("Counter Button");
+  EXPECT_TRUE(Object("Counter 0/Chosen").ActiveSelf());
+  EXPECT_FALSE(Object("Counter 10/Chosen").ActiveSelf());
+  Tap("Counter 10");
+  Tap("Counter Button");
+  EXPECT_FALSE(Object("Counter 0/Chosen").ActiveSelf());
+  EXPECT_TRUE(Object("Counter 10/Chosen").ActiveSelf());
 }
 
 TEST_F(HomeScreenTest, TheHelpButtonPlaysTheTutorialAgain) {
