@@ -38,6 +38,15 @@ class AppRun {
     }
     Build(*Platform::CameraSelection::Parse(camera));
   }
+  // A returning user's app on a screen of `width` × `height` pixels.
+  AppRun(const char* name, int width, int height) : run_(name), window_(width, height) {
+    Engine::Preferences::SetDirectory(run_.Folder() / "preferences");
+    Platform::Permissions::Reset();
+    Platform::NativeDialog::Reset();
+    Engine::Preferences::SetInt(Vantori::Common::Constants::TermsAndPrivacyAcceptedKey, 1);
+    Engine::Preferences::SetInt(Vantori::Common::Constants::TutorialShownKey, 1);
+    Build(*Platform::CameraSelection::Parse("synthetic:360x640"));
+  }
   AppRun(const char* name, const Platform::SyntheticCameraOptions& camera) : run_(name) {
     Engine::Preferences::SetDirectory(run_.Folder() / "preferences");
     Platform::Permissions::Reset();
