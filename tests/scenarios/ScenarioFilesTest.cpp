@@ -219,6 +219,7 @@ TEST_F(ScenarioFilesTest, VideoTakeFromTheScreen) {
   EXPECT_TRUE(TimeOf(started));
   EXPECT_EQ(CountContaining("[Recorder] Recording finished"), 1);
   ExpectLooksLikeItsReference("recording_countdown.png");
+  ExpectLooksLikeItsReference("recording_take.png");
 }
 
 // A photo with a 3 s countdown, from the keyboard: Space is the shutter and the record button, Escape
@@ -279,6 +280,15 @@ TEST_F(ScenarioFilesTest, TheTrashAfterAShakeGoesBackToTheMainScreen) {
   const std::size_t shown = IndexOf("Showing main panel", restored);
   ASSERT_LT(shown, entries_.size());
   EXPECT_NEAR(entries_[shown].time - entries_[restored].time, 1.25, kFrame + 0.0006);
+}
+
+// The screens turned: the bars along the side, the sheet left of them, the recording screen with its
+// button on the rail; a take from there reaches the review as upright.
+TEST_F(ScenarioFilesTest, TheScreensTurnedToLandscape) {
+  ASSERT_EQ(Play("landscape_screens"), 0) << Errors();
+  ExpectLooksLikeItsReference("landscape_main.png");
+  ExpectLooksLikeItsReference("landscape_duration.png");
+  ExpectLooksLikeItsReference("landscape_take.png");
 }
 
 }  // namespace
