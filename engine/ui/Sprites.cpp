@@ -109,6 +109,22 @@ bool IsOneGlyph(PangoLayout* layout) {
   return count == 1;
 }
 
+// Draws the laid-out text centred on the picture by its ink, scaled to fit the given shares of the
+// picture's width and height.
+void ShowCentred(cairo_t* cairo, double size, PangoLayout* layout, const PangoRectangle& ink,
+                 double widthShare, double heightShare, Color color) {
+  const double width = TextParagraph::ToUnits(ink.width);
+  const double height = TextParagraph::ToUnits(ink.height);
+  const double scale = std::min(widthShare * size / width, heightShare * size / height);
+  cairo_translate(cairo, size / 2.0, size / 2.0);
+  cairo_scale(cairo, scale, scale);
+  cairo_translate(cairo, -(TextParagraph::ToUnits(ink.x) + width / 2.0),
+                  -(TextParagraph::ToUnits(ink.y) + height / 2.0));
+  cairo_move_to(cairo, 0.0, 0.0);
+  SetSource(cairo, color);
+  pango_cairo_show_layout(cairo, layout);
+}
+
 void DrawGlyph(cairo_t* cairo, double size, const std::string& name, const std::string& glyph, Color color) {
   TextSettings settings;
   settings.font = TextSettings::IconFont;
@@ -124,16 +140,7 @@ void DrawGlyph(cairo_t* cairo, double size, const std::string& name, const std::
     return;
   }
   // Fitted by the glyph's ink, not its em box, so every icon fills its picture alike.
-  const double width = TextParagraph::ToUnits(ink.width);
-  const double height = TextParagraph::ToUnits(ink.height);
-  const double scale = IconShare * size / std::max(width, height);
-  cairo_translate(cairo, size / 2.0, size / 2.0);
-  cairo_scale(cairo, scale, scale);
-  cairo_translate(cairo, -(TextParagraph::ToUnits(ink.x) + width / 2.0),
-                  -(TextParagraph::ToUnits(ink.y) + height / 2.0));
-  cairo_move_to(cairo, 0.0, 0.0);
-  SetSource(cairo, color);
-  pango_cairo_show_layout(cairo, layout);
+  ShowCentred(cairo, size, layout, ink, IconShare, IconShare, color);
 }
 
 void Circle(cairo_t* cairo, double size, double radius) {
@@ -201,16 +208,7 @@ void DrawBadge(cairo_t* cairo, double size, const std::string& text, Color color
   PangoRectangle ink;
   pango_layout_get_extents(layout, &ink, nullptr);
   if (ink.width <= 0 || ink.height <= 0) return;
-  const double width = TextParagraph::ToUnits(ink.width);
-  const double height = TextParagraph::ToUnits(ink.height);
-  const double scale = std::min(BadgeTextWidth * size / width, BadgeTextHeight * size / height);
-  cairo_translate(cairo, size / 2.0, size / 2.0);
-  cairo_scale(cairo, scale, scale);
-  cairo_translate(cairo, -(TextParagraph::ToUnits(ink.x) + width / 2.0),
-                  -(TextParagraph::ToUnits(ink.y) + height / 2.0));
-  cairo_move_to(cairo, 0.0, 0.0);
-  SetSource(cairo, color);
-  pango_cairo_show_layout(cairo, layout);
+  ShowCentred(cairo, size, layout, ink, BadgeTextWidth, BadgeTextHeight, color);
 }
 
 }  // namespace
