@@ -1,40 +1,26 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/Common/Scripts/Constants.h"
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/PostProcessing/PostProcessingModule.h"
-#include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/RecordingPanel.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
-#include "app/Common/Scripts/UI/UiManager.h"
 #include "app/Scene/AppScene.h"
 #include "app/Scene/LiveViewScene.h"
 #include "app/_Solvey/Scripts/SolveyControlBarPanel.h"
-#include "engine/core/Application.h"
-#include "engine/core/CaptureLogSink.h"
-#include "engine/core/Input.h"
-#include "engine/core/Log.h"
+#include "bench/ReturningUser.h"
 #include "engine/core/ManualClock.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
-#include "engine/core/SystemClock.h"
 #include "engine/core/Time.h"
 #include "engine/render/RowPool.h"
 #include "engine/ui/ScenePainter.h"
 #include "platform/camera/CameraSelection.h"
-#include "platform/dialogs/NativeDialog.h"
-#include "platform/permissions/Permissions.h"
 #include "platform/recorder/Recorder.h"
 #include "platform/window/HeadlessWindow.h"
 
@@ -44,7 +30,6 @@
 // the synthetic one the app picks for a portrait screen, rendered on the main thread in every frame.
 namespace {
 
-using Vantori::Common::Constants;
 using Vantori::Common::UiConstants;
 
 constexpr int Width = 1080;
@@ -54,40 +39,14 @@ constexpr const char* Camera = "synthetic:720x1280";
 
 enum class Screen { LivePicture, LivePictureEffect, MainScreen, RecordingScreen, RecordingTake };
 
-// A returning user's app off-screen: consent given, tutorial seen, every permission granted, its
-// preferences, takes and pictures in a folder of its own, the log captured rather than printed.
+// The app off-screen, frame by frame on the fixed clock.
 class ScreenRun {
  public:
-  ScreenRun() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "solvey-screen-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) folder_ = pattern;
-    ::setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
-    ::setenv("XDG_PICTURES_DIR", (folder_ / "pictures").c_str(), 1);
-    Engine::Application::Reset();
-    Engine::Input::Reset();
-    Engine::Log::ClearSinks();
-    Engine::Log::AddSink(log_);
-    Engine::Time::SetClock(clock_);
-    Engine::Preferences::SetDirectory(folder_ / "preferences");
-    Engine::Preferences::SetInt(Constants::TermsAndPrivacyAcceptedKey, 1);
-    Engine::Preferences::SetInt(Constants::TutorialShownKey, 1);
-    Platform::Permissions::Reset();
-    Platform::NativeDialog::Reset();
-    window_.emplace(Width, Height);
-  }
+  ScreenRun() { Engine::Time::SetClock(clock_); }
   ~ScreenRun() {
     app_.reset();
     liveView_.reset();
     scene_.reset();
-    Platform::Permissions::Reset();
-    Platform::NativeDialog::Reset();
-    Engine::Preferences::SetDirectory({});
-    Engine::Time::SetClock(std::make_shared<Engine::SystemClock>());
-    Engine::Log::ResetSinks();
-    Engine::Application::Reset();
-    Engine::Screen::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   ScreenRun(const ScreenRun&) = delete;
   ScreenRun& operator=(const ScreenRun&) = delete;
@@ -109,14 +68,15 @@ class ScreenRun {
       return EffectCheck(screen == Screen::LivePictureEffect);
     }
     app_.emplace(*scene_, camera, Platform::CameraPacing::Stepped, Platform::AudioInput::Tone);
-    if (!RunUntil([&] { return IsShown(UiConstants::MainPanelName); }, 15.0)) return "no main screen";
+    if (!RunUntil([&] { return ReturningUser::IsShown(*scene_, UiConstants::MainPanelName); }, 15.0))
+      return "no main screen";
     // The panels' entrances have ended.
     RunFor(1.0);
     if (screen == Screen::MainScreen) return EffectCheck(false);
 
     // The shutter on the main screen: the reference image is taken and the recording screen comes up.
     scene_->Find<Vantori::Solvey::SolveyControlBarPanel>(Engine::Inactive::Include)->OnPreRecordButtonClick();
-    if (!RunUntil([&] { return IsShown(UiConstants::RecordingPanelName); }, 2.0))
+    if (!RunUntil([&] { return ReturningUser::IsShown(*scene_, UiConstants::RecordingPanelName); }, 2.0))
       return "no recording screen";
     RunFor(1.0);
     if (screen == Screen::RecordingScreen) return EffectCheck(true);
@@ -126,7 +86,7 @@ class ScreenRun {
     recording->SetRecordingDuration(60);
     scene_->Find<Vantori::Common::RecordingPanel>(Engine::Inactive::Include)->OnRecordButtonClick();
     auto* recorder = scene_->Find<Platform::Recorder>(Engine::Inactive::Include);
-    if (!RunUntil([&] { return Logged("[Recorder] Recording started"); }, 10.0)) return "no take";
+    if (!RunUntil([&] { return user_.Logged("[Recorder] Recording started"); }, 10.0)) return "no take";
     RunFor(1.0);
     if (recorder->Status() != Platform::RecorderStatus::Recording) return "the take ended";
     return EffectCheck(true);
@@ -138,7 +98,7 @@ class ScreenRun {
     const auto start = Clock::now();
     scene_->Tick();
     const auto ticked = Clock::now();
-    painter_.Paint(*scene_, window_->Surface());
+    painter_.Paint(*scene_, window_.Surface());
     tickSeconds_ += std::chrono::duration<double>(ticked - start).count();
     paintSeconds_ += std::chrono::duration<double>(Clock::now() - ticked).count();
   }
@@ -161,19 +121,6 @@ class ScreenRun {
     RunUntil([] { return false; }, seconds);
   }
 
-  bool Logged(std::string_view start) const {
-    for (const Engine::LogEntry& entry : log_->Entries()) {
-      if (entry.text.starts_with(start)) return true;
-    }
-    return false;
-  }
-
-  bool IsShown(const std::string& name) const {
-    auto* registry = scene_->Find<Vantori::Common::UI::UiManager>(Engine::Inactive::Include);
-    const Vantori::Common::UI::AbstractPanel* panel = registry ? registry->GetPanel(name) : nullptr;
-    return panel && panel->Owner().ActiveSelf() && panel->IsShown();
-  }
-
   std::optional<std::string> EffectCheck(bool enabled) const {
     auto* camera = scene_->Find<Vantori::Common::DeviceCameraManager>(Engine::Inactive::Include);
     auto* module = camera ? camera->PostProcessingModule() : nullptr;
@@ -182,10 +129,9 @@ class ScreenRun {
     return std::nullopt;
   }
 
-  std::filesystem::path folder_;
-  std::shared_ptr<Engine::CaptureLogSink> log_ = std::make_shared<Engine::CaptureLogSink>();
+  ReturningUser user_;
   std::shared_ptr<Engine::ManualClock> clock_ = std::make_shared<Engine::ManualClock>();
-  std::optional<Platform::HeadlessWindow> window_;
+  Platform::HeadlessWindow window_{Width, Height};
   std::unique_ptr<Engine::Scene> scene_ = std::make_unique<Engine::Scene>();
   std::optional<Vantori::Scene::LiveViewScene> liveView_;
   std::optional<Vantori::Scene::AppScene> app_;
