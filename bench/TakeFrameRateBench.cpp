@@ -35,7 +35,8 @@
 // without them. Frames go to a window when there is a display (run under xvfb-run), else off-screen
 // with the same pacing. Measured are the frames from the take's start to its end: their rate, their
 // work (events, tick, paint, present; the pacing sleep not counted), the frames that came late, the
-// pictures the encoder dropped and the cores the process kept busy. The time shown is the median work.
+// pictures the encoder dropped and the cores the process kept busy; the take counts until its file is
+// finished. The time shown is the median work.
 namespace {
 
 using Vantori::Common::UiConstants;
@@ -213,7 +214,7 @@ void TakeFrameRate(benchmark::State& state, Route route, Output output) {
     state.SkipWithError("the take did not finish");
     return;
   }
-  // The frame that stops the take is told apart: it ends what the take's frames run alongside.
+  // The last frame is told apart: it hands the finished file to the review, which opens it in the player.
   const std::vector<double>& work = window.Work();
   const std::vector<double> during(work.begin(), work.end() - 1);
   const double period = 1.0 / Engine::Application::TargetFrameRate();
@@ -225,7 +226,7 @@ void TakeFrameRate(benchmark::State& state, Route route, Output output) {
   state.counters["droppedPictures"] = driver.Dropped();
   state.counters["workP95Ms"] = Percentile(during, 0.95) * 1e3;
   state.counters["workMaxMs"] = Percentile(during, 1.0) * 1e3;
-  state.counters["stopFrameMs"] = work.back() * 1e3;
+  state.counters["reviewOpenMs"] = work.back() * 1e3;
   state.counters["busyCores"] = window.CpuSeconds() / window.CountedSeconds();
   state.counters["threads"] = Engine::RowPool::Concurrency();
 }
