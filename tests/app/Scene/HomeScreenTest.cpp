@@ -7,6 +7,7 @@
 #include "app/Common/Scripts/UI/BackgroundSelectionPanel.h"
 #include "app/Common/Scripts/UI/CameraSettingsPanel.h"
 #include "app/Common/Scripts/UI/MainPanel.h"
+#include "app/Common/Scripts/UI/MessageCardPanel.h"
 #include "app/Common/Scripts/UI/SceneInstructionsPanel.h"
 #include "app/Common/Scripts/UI/TopBarPanel.h"
 #include "app/Common/Scripts/UI/TutorialPanel.h"
@@ -140,10 +141,30 @@ TEST_F(HomeScreenTest, AChosenPictureSetsTheThumbnailAndTheHints) {
   EXPECT_FALSE(Object("No Background Instructions").ActiveSelf());
   EXPECT_EQ(Object("Background Button/Thumbnail").GetComponent<Engine::RawImage>()->GetTexture(), &portrait);
 
+  // A pair without its portrait picture shows its landscape one upright too, so it counts as a picture.
+  Engine::Texture2D landscape(60, 30);
+  picker.OnBackgroundSelect.Raise(::Common::Scripts::UI::BackgroundImageData(nullptr, &landscape));
+  Frames(2);
+  EXPECT_TRUE(Object("Background Instructions").ActiveSelf());
+  EXPECT_EQ(Object("Background Button/Thumbnail").GetComponent<Engine::RawImage>()->GetTexture(), &landscape);
+
   picker.OnBackgroundSelect.Raise(::Common::Scripts::UI::BackgroundImageData(nullptr, nullptr));
   Frames(2);
   EXPECT_FALSE(Object("Background Instructions").ActiveSelf());
   EXPECT_TRUE(Object("No Background Instructions").ActiveSelf());
+}
+
+// The app's message card: its title and text as given, and its one button closes it.
+TEST_F(HomeScreenTest, TheMessageCardShowsItsTextAndClosesOnItsButton) {
+  auto& card = Find<Common::UI::MessageCardPanel>();
+  card.ShowMessage("Nothing to see", "A line of text");
+  Frames(12);
+  EXPECT_EQ(Object("Alert Panel/Title").GetComponent<Engine::Text>()->GetText(), "Nothing to see");
+  EXPECT_EQ(Object("Alert Panel/Message").GetComponent<Engine::Text>()->GetText(), "A line of text");
+  Tap("Alert Panel/Close Button");
+  Frames(12);
+  EXPECT_FALSE(Shown(card));
+  EXPECT_FALSE(card.Owner().ActiveSelf());
 }
 
 // The sheet opens from the toggle; a press on the toggle itself is the toggle's own business, a press
