@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/camera/CameraSelection.h"
+#include "platform/window/DeviceOrientationSimulator.h"
 
 namespace Platform {
 
@@ -90,7 +91,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
         return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, each 1 to 16384, such as 540x960";
       });
   app.add_option("--orientation", orientation,
-                 "The device orientation: " + OrientationNames() + " (default: from the size)")
+                 "The device orientation: " + OrientationNames() +
+                     " (default: from the size); the screen turns to it, its sides swapped if need be")
       ->type_name("NAME")
       ->check([](const std::string& text) {
         return ParseOrientation(text) ? std::string() : "expected one of " + OrientationNames();
@@ -145,6 +147,11 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
 
   if (const auto parsed = ParseSize(size)) std::tie(options.width, options.height) = *parsed;
   options.orientation = ParseOrientation(orientation);
+  // The screen starts out turned the way the device is held, as it would after a turn.
+  if (options.orientation) {
+    std::tie(options.width, options.height) =
+        DeviceOrientationSimulator::TurnedScreen(*options.orientation, options.width, options.height);
+  }
   if (platform == "android") options.platform = Engine::RuntimePlatform::Android;
   if (platform == "ios") options.platform = Engine::RuntimePlatform::IPhonePlayer;
   if (!options.scenario.empty()) options.headless = true;

@@ -8,7 +8,7 @@ void DeviceOrientationSimulator::SetWindowSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  chosen_.reset();
+  if (chosen_ && !FitsWindowShape(*chosen_, width, height)) chosen_.reset();
 }
 
 void DeviceOrientationSimulator::Choose(DeviceOrientation orientation) {
@@ -39,6 +39,26 @@ DeviceOrientation DeviceOrientationSimulator::ForTurnKey(TurnKey key) {
       return DeviceOrientation::FaceDown;
   }
   return DeviceOrientation::Unknown;
+}
+
+bool DeviceOrientationSimulator::FitsWindowShape(DeviceOrientation orientation, int width, int height) {
+  switch (orientation) {
+    case DeviceOrientation::Portrait:
+    case DeviceOrientation::PortraitUpsideDown:
+      return width <= height;
+    case DeviceOrientation::LandscapeLeft:
+    case DeviceOrientation::LandscapeRight:
+      return width > height;
+    default:
+      // A device lying flat, or held no one knows how, leaves the screen as it is.
+      return true;
+  }
+}
+
+std::pair<int, int> DeviceOrientationSimulator::TurnedScreen(DeviceOrientation orientation, int width,
+                                                             int height) {
+  if (FitsWindowShape(orientation, width, height)) return {width, height};
+  return {height, width};
 }
 
 }  // namespace Platform

@@ -22,8 +22,15 @@ void HeadlessWindow::Resize(int width, int height) {
 }
 
 void HeadlessWindow::SetOrientation(Engine::DeviceOrientation orientation) {
+  // Chosen first, so that the turned size fits it and keeps it.
   orientation_.Choose(orientation);
-  PublishOrientation();
+  const auto [width, height] =
+      DeviceOrientationSimulator::TurnedScreen(orientation, surface_.Width(), surface_.Height());
+  if (width != surface_.Width() || height != surface_.Height()) {
+    Resize(width, height);
+  } else {
+    PublishOrientation();
+  }
 }
 
 void HeadlessWindow::PublishOrientation() const {

@@ -8,8 +8,9 @@
 namespace Platform {
 
 // A window that never opens a display: frames are painted into an off-screen surface of the given
-// size, and the screen size and device orientation are whatever the command line or a test says.
-// Input comes only from whoever drives Engine::Input directly. Main thread only.
+// size, and the screen size and device orientation are whatever the command line or a test says; a turn
+// to the other family (upright, landscape) swaps the screen's sides, as a phone's auto-rotating screen
+// does. Input comes only from whoever drives Engine::Input directly. Main thread only.
 class HeadlessWindow : public WindowBackend {
  public:
   HeadlessWindow(int width, int height);

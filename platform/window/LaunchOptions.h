@@ -17,6 +17,8 @@ struct LaunchOptions {
   std::filesystem::path dataDirectory;  // empty: the default place of the preferences
   std::string bundleId;                 // empty: the default identifier
   std::optional<Engine::RuntimePlatform> platform;
+  // The screen as the device is held: the size asked for, its sides swapped when the orientation does
+  // not fit its shape.
   int width = 540;
   int height = 960;
   std::optional<Engine::DeviceOrientation> orientation;  // empty: from the window's shape

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -139,7 +141,12 @@ SdlWindow::SdlWindow(std::unique_ptr<Native> native) : native_(std::move(native)
 SdlWindow::~SdlWindow() = default;
 
 void SdlWindow::SetOrientation(Engine::DeviceOrientation orientation) {
+  // Chosen first, so that the turned size fits it and keeps it.
   orientation_.Choose(orientation);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(native_->window, &width, &height);
+  if (!DeviceOrientationSimulator::FitsWindowShape(orientation, width, height)) TurnWindow();
   PublishOrientation();
 }
 
@@ -147,6 +154,56 @@ Vector2 SdlWindow::PointerToScreen(float x, float y, Vector2 windowSize, Vector2
   const float scaleX = windowSize.x > 0.0f ? pixelSize.x / windowSize.x : 1.0f;
   const float scaleY = windowSize.y > 0.0f ? pixelSize.y / windowSize.y : 1.0f;
   return {(x + 0.5f) * scaleX, pixelSize.y - (y + 0.5f) * scaleY};
+}
+
+Engine::Rect SdlWindow::TurnedPlacement(Engine::Rect window, Engine::Rect usable) {
+  float width = window.height;
+  float height = window.width;
+  const Vector2 centre = window.Center();
+  if (usable.width <= 0.0f || usable.height <= 0.0f) {
+    return {centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
+  }
+  const float scale = std::min({1.0f, usable.width / width, usable.height / height});
+  width *= scale;
+  height *= scale;
+  // Not std::clamp: rounding may leave the window a hair larger than the area, and then its near edge wins.
+  const float x = std::max(usable.XMin(), std::min(centre.x - width / 2.0f, usable.XMax() - width));
+  const float y = std::max(usable.YMin(), std::min(centre.y - height / 2.0f, usable.YMax() - height));
+  return {x, y, width, height};
+}
+
+void SdlWindow::TurnWindow() {
+  SDL_Window* window = native_->window;
+  if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &width, &height);
+  // The window's place is its drawable area's; its frame has to fit on the display too.
+  Engine::Rect usable;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    usable = Engine::Rect(static_cast<float>(bounds.x + left), static_cast<float>(bounds.y + top),
+                          static_cast<float>(bounds.w - left - right),
+                          static_cast<float>(bounds.h - top - bottom));
+  }
+  const Engine::Rect place =
+      TurnedPlacement(Engine::Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                                   static_cast<float>(height)),
+                      usable);
+  SDL_SetWindowSize(window, std::max(1, static_cast<int>(std::lround(place.width))),
+                    std::max(1, static_cast<int>(std::lround(place.height))));
+  SDL_SetWindowPosition(window, static_cast<int>(std::lround(place.x)),
+                        static_cast<int>(std::lround(place.y)));
+  // Where the window system resizes at once the screen follows now, elsewhere when it reports the size.
+  UpdateSize();
 }
 
 void SdlWindow::UpdateSize() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/PaintSurface.h"
 #include "platform/sensors/SdlMotionSensors.h"
@@ -17,9 +18,9 @@ namespace Platform {
 // A resizable desktop window shaped like a phone screen. Each frame the painted surface is uploaded
 // to a streaming texture and shown. Mouse and first touch drive Engine::Input's pointer, the wheel its
 // scroll delta, keys its keys (Escape is the back button), typed text its input string; Ctrl + arrows
-// or page keys turn the simulated device, Ctrl+S shakes it and Ctrl+T tilts it. Each frame the motion
-// sensors' reading (the machine's own, or a device lying still), moved as simulated, becomes Input's
-// acceleration and, while the gyroscope is on, its attitude. Focus and minimising reach
+// or page keys turn the simulated device (and the window with it), Ctrl+S shakes it and Ctrl+T tilts it. Each
+// frame the motion sensors' reading (the machine's own, or a device lying still), moved as simulated, becomes
+// Input's acceleration and, while the gyroscope is on, its attitude. Focus and minimising reach
 // Engine::Application's events, closing asks it to quit, resizes set Engine::Screen. Main thread only;
 // one window per process (it owns SDL's video and sensor subsystems).
 class SdlWindow : public WindowBackend {
@@ -30,7 +31,8 @@ class SdlWindow : public WindowBackend {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Overrides the window's shape until the window takes another size.
+  // Turns the simulated device. A turn the window's shape does not fit turns the window too, its sides
+  // swapped, as a phone's auto-rotating screen turns; a window filling the display stays as it is.
   void SetOrientation(Engine::DeviceOrientation orientation);
 
   void PumpEvents() override;
@@ -42,12 +44,17 @@ class SdlWindow : public WindowBackend {
   // screen point of Engine::Input: pixels, y up, the centre of the pixel under the point.
   static Engine::Vector2 PointerToScreen(float x, float y, Engine::Vector2 windowSize,
                                          Engine::Vector2 pixelSize);
+  // Where a window at this place goes when it turns: its sides swapped about the same centre, then
+  // shrunk (keeping its shape) and moved as little as needed to lie inside the usable area of its
+  // display. An empty usable area (the display does not say) fits any window.
+  static Engine::Rect TurnedPlacement(Engine::Rect window, Engine::Rect usable);
 
  private:
   struct Native;
   explicit SdlWindow(std::unique_ptr<Native> native);
 
   void UpdateSize();
+  void TurnWindow();
   void PublishOrientation();
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);

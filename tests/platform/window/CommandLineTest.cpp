@@ -99,6 +99,27 @@ const std::vector<ParseCase> kCases = {
     {"face down",
      {"--orientation", "face-down"},
      [](LaunchOptions& o) { o.orientation = DeviceOrientation::FaceDown; }},
+    {"a landscape turn turns the tall screen",
+     {"--orientation", "landscape-left", "--size", "540x960"},
+     [](LaunchOptions& o) {
+       o.orientation = DeviceOrientation::LandscapeLeft;
+       o.width = 960;
+       o.height = 540;
+     }},
+    {"an upright turn turns the wide screen",
+     {"--size", "1280x720", "--orientation", "portrait"},
+     [](LaunchOptions& o) {
+       o.orientation = DeviceOrientation::Portrait;
+       o.width = 720;
+       o.height = 1280;
+     }},
+    {"a landscape turn keeps the wide screen",
+     {"--size", "1280x720", "--orientation", "landscape-right"},
+     [](LaunchOptions& o) {
+       o.orientation = DeviceOrientation::LandscapeRight;
+       o.width = 1280;
+       o.height = 720;
+     }},
     {"size without height", {"--size", "540"}, nullptr},
     {"size of zero", {"--size", "0x960"}, nullptr},
     {"size too large", {"--size", "540x20000"}, nullptr},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/CaptureLogSink.h"
@@ -235,6 +236,37 @@ TEST_F(HeadlessTest, WindowPublishesSizeAndOrientation) {
   EXPECT_EQ(Engine::Screen::Height(), 960);
   EXPECT_EQ(window.Surface().Height(), 960);
   EXPECT_EQ(Engine::Input::DeviceOrientation(), Engine::DeviceOrientation::Portrait);
+}
+
+// As a phone's auto-rotating screen: a turn of the other family swaps the screen's sides, one of the
+// same family or lying flat leaves them; the turn itself holds on the turned screen.
+TEST_F(HeadlessTest, ATurnOfTheOtherFamilySwapsTheScreensSides) {
+  using Engine::DeviceOrientation;
+  struct TurnCase {
+    int width;
+    int height;
+    DeviceOrientation turn;
+    int turnedWidth;
+    int turnedHeight;
+  };
+  for (const TurnCase& c :
+       std::vector<TurnCase>{{540, 960, DeviceOrientation::LandscapeLeft, 960, 540},
+                             {540, 960, DeviceOrientation::LandscapeRight, 960, 540},
+                             {1280, 720, DeviceOrientation::Portrait, 720, 1280},
+                             {1280, 720, DeviceOrientation::PortraitUpsideDown, 720, 1280},
+                             {1280, 720, DeviceOrientation::LandscapeRight, 1280, 720},
+                             {540, 960, DeviceOrientation::PortraitUpsideDown, 540, 960},
+                             {540, 960, DeviceOrientation::FaceUp, 540, 960},
+                             {1280, 720, DeviceOrientation::FaceDown, 1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << EnumName(c.turn));
+    HeadlessWindow window(c.width, c.height);
+    window.SetOrientation(c.turn);
+    EXPECT_EQ(Engine::Screen::Width(), c.turnedWidth);
+    EXPECT_EQ(Engine::Screen::Height(), c.turnedHeight);
+    EXPECT_EQ(window.Surface().Width(), c.turnedWidth);
+    EXPECT_EQ(window.Surface().Height(), c.turnedHeight);
+    EXPECT_EQ(Engine::Input::DeviceOrientation(), c.turn);
+  }
 }
 
 }  // namespace

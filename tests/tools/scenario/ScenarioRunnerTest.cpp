@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Common/Scripts/Managers/RecordingManager.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/permissions/Permissions.h"
+#include "tests/platform/window/PngImage.h"
 #include "tests/tools/scenario/ScenarioRig.h"
 
 namespace Scenarios::Testing {
@@ -356,6 +359,42 @@ TEST(ScenarioRunnerTest, DeviceStepsReachTheEngine) {
   EXPECT_EQ(seen, (std::vector<std::string>{"back", "landscape", "paused", "resumed", "no focus"}));
   Engine::Application::PauseChanged().Clear();
   Engine::Application::FocusChanged().Clear();
+}
+
+// The screen turns with the device, as a phone's auto-rotating one: the frames that follow are laid out
+// and painted on the turned screen, and the turn holds there.
+TEST(ScenarioRunnerTest, AnOrientationStepTurnsTheScreen) {
+  ScenarioRig rig;
+  std::vector<std::string> seen;
+  class ScreenReader : public Engine::Component {
+   public:
+    explicit ScreenReader(std::vector<std::string>& seen) : seen_(seen) {}
+
+   protected:
+    void OnUpdate() override {
+      const std::string screen = std::to_string(Engine::Screen::Width()) + "x" +
+                                 std::to_string(Engine::Screen::Height()) + " " +
+                                 std::string(EnumName(Engine::Input::DeviceOrientation()));
+      if (seen_.empty() || seen_.back() != screen) seen_.push_back(screen);
+    }
+
+   private:
+    std::vector<std::string>& seen_;
+  };
+  rig.Scene().CreateObject("Reader").AddComponent<ScreenReader>(seen);
+  ASSERT_EQ(rig.Run(R"({"steps": [
+      {"wait": 0.1}, {"orientation": "landscape-right"}, {"screenshot": "turned.png"},
+      {"wait": 0.1}, {"orientation": "portrait-upside-down"}, {"screenshot": "upright.png"}, {"wait": 0.1}
+    ]})"),
+            0)
+      << rig.LogText();
+  EXPECT_EQ(seen, (std::vector<std::string>{"540x960 Portrait", "960x540 LandscapeRight",
+                                            "540x960 PortraitUpsideDown"}));
+  const auto turned = ::Testing::PngImage::Load(rig.Folder() / "turned.png");
+  const auto upright = ::Testing::PngImage::Load(rig.Folder() / "upright.png");
+  ASSERT_TRUE(turned && upright);
+  EXPECT_EQ(std::pair(turned->width, turned->height), std::pair(960, 540));
+  EXPECT_EQ(std::pair(upright->width, upright->height), std::pair(540, 960));
 }
 
 TEST(ScenarioRunnerTest, AShakeMovesTheAccelerometerForItsLengthThenRests) {
