@@ -68,9 +68,15 @@ void BuildTuningBar(Engine::SceneObject& top) {
   toggle.SetIsOnWithoutNotify(false);
   Widgets::ScaleWhilePressed(pro.Owner());
 
-  Engine::RectTransform& card = Widgets::Place(bar.Owner(), "Pro Sliders", {0.5f, 1.0f},
-                                               {0.0f, -Theme::Margin - Theme::Touch - Theme::Gap},
-                                               {ScreenLayout::CardWidthLandscape, 2 * kSliderRow + 48.0f});
+  // Under the toggle upright; turned, the screen is too low for it there beside the countdown, so it
+  // goes to the bottom of the picture.
+  const float height = 2 * kSliderRow + 48.0f;
+  const Widgets::Areas place = Widgets::Slots(bar.Owner(), "Pro Sliders Slot", {0.5f, 1.0f}, {0.5f, 0.0f});
+  place.portrait->SetAnchoredPosition({0.0f, -Theme::Margin - Theme::Touch - Theme::Gap});
+  place.landscape->SetAnchoredPosition({0.0f, Theme::Margin + height});
+  Engine::RectTransform& card = Widgets::Place(place.portrait->Owner(), "Pro Sliders", {0.5f, 1.0f},
+                                               {0.0f, 0.0f}, {ScreenLayout::CardWidthLandscape, height});
+  Widgets::Follow(card.Owner(), place);
   Widgets::Fill(card.Owner(), Theme::Surface, Theme::CardRadius);
   Engine::Slider& threshold = TuningRow(card.Owner(), "Threshold Slider", "ProThreshold", 0.3f, 0.7f, 0);
   Engine::Slider& smoothing = TuningRow(card.Owner(), "Smoothing Slider", "ProSmoothing", 0.0f, 0.1f, 1);
