@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/dialogs/NativeDialog.h"
+#include "platform/localization/Localization.h"
 #include "platform/permissions/Permissions.h"
 #include "platform/window/HeadlessWindow.h"
 #include "platform/window/MainLoop.h"
@@ -38,9 +39,12 @@ class AppRun {
     }
     Build(*Platform::CameraSelection::Parse(camera));
   }
-  // A returning user's app on a screen of `width` × `height` pixels.
-  AppRun(const char* name, int width, int height) : run_(name), window_(width, height) {
+  // A returning user's app on a screen of `width` × `height` pixels, in `language`; the language the
+  // process had comes back with the run's end, and the choice is stored in the run's own folder.
+  AppRun(const char* name, int width, int height, const std::string& language)
+      : run_(name), window_(width, height), language_(Platform::Localization::CurrentLanguageCode()) {
     Engine::Preferences::SetDirectory(run_.Folder() / "preferences");
+    Platform::Localization::SetCurrentLanguage(language);
     Platform::Permissions::Reset();
     Platform::NativeDialog::Reset();
     Engine::Preferences::SetInt(Vantori::Common::Constants::TermsAndPrivacyAcceptedKey, 1);
@@ -58,6 +62,7 @@ class AppRun {
   ~AppRun() {
     app_.reset();
     scene_.reset();
+    if (language_) Platform::Localization::SetCurrentLanguage(*language_);
     Platform::Permissions::Reset();
     Platform::NativeDialog::Reset();
     Engine::Preferences::SetDirectory({});
@@ -99,6 +104,7 @@ class AppRun {
   Platform::MainLoop loop_{window_};
   std::unique_ptr<Engine::Scene> scene_;
   std::optional<Vantori::Scene::AppScene> app_;
+  std::optional<std::string> language_;
 };
 
 }  // namespace Testing

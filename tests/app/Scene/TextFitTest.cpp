@@ -43,14 +43,13 @@ class TextFitTest : public testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
     Engine::Input::Reset();
-    ASSERT_TRUE(Platform::Localization::SetCurrentLanguage(GetParam().language));
-    app_.emplace("text-fit", GetParam().width, GetParam().height);
+    app_.emplace("text-fit", GetParam().width, GetParam().height, GetParam().language);
+    ASSERT_EQ(Platform::Localization::CurrentLanguageCode(), GetParam().language);
     ASSERT_TRUE(app_->RunUntilShown(UiConstants::MainPanelName));
     Frames(20);
   }
   void TearDown() override {
     app_.reset();
-    Platform::Localization::SetCurrentLanguage("en");
     Engine::Input::Reset();
   }
 
