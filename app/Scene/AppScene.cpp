@@ -3,6 +3,7 @@
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/MainPanel.h"
+#include "app/Common/Scripts/UI/PostRecordingPanel.h"
 #include "app/Common/Scripts/UI/UiAnimator.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
@@ -76,8 +77,8 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
   Engine::UiElements::Stretch(controls);
   TopBarBuilder::Build(mainPanel.Owner(), mainPanel);
   RecordingPanelBuilder::Build(canvas);
-  Engine::RectTransform& review = Engine::UiElements::Element(canvas, "Review Layer");
-  Engine::UiElements::Stretch(review);
+  // Before the live view, whose effect's set-up looks for it.
+  Common::PostRecordingPanel& review = ReviewPanelBuilder::Build(canvas);
   Engine::RectTransform& picker = Engine::UiElements::Element(canvas, "Picker Layer");
   Engine::UiElements::Stretch(picker);
   PermissionsBackgroundBuilder::Build(canvas);
@@ -89,8 +90,7 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
   const SolveyParts parts{&controls.Owner(), &picker.Owner()};
   liveView_.emplace(scene, camera, pacing, SolveyEffect(parts), audio,
                     LiveViewParents{&livePicture.Owner(), &canvas});
-  if (Platform::MediaPlayer* player = liveView_->TakePlayer())
-    ReviewPanelBuilder::Build(review.Owner(), *player);
+  if (Platform::MediaPlayer* player = liveView_->TakePlayer()) ReviewPanelBuilder::UsePlayer(review, *player);
   EmptyPanelBuilder::Build<AbstractPanel>(canvas, UiConstants::CameraDebugPanelName);
   AddFpsCounterPanel(canvas);
   canvas.SetActive(true);

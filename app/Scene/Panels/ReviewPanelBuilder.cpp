@@ -20,12 +20,11 @@ namespace Vantori::Scene {
 using Engine::Theme;
 using Engine::UiElements;
 
-Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canvas,
-                                                      Platform::MediaPlayer& player) {
+Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canvas) {
   Engine::RectTransform& root = UiElements::Element(canvas, Common::UiConstants::PostRecordingPanelName);
   UiElements::Stretch(root);
   Widgets::Fill(root.Owner(), Theme::Background, 0.0f);
-  root.Owner().AddComponent<Platform::PlayerTextureResolver>().SetMediaPlayer(&player);
+  root.Owner().AddComponent<Platform::PlayerTextureResolver>();
   root.Owner().AddComponent<Common::UI::AndroidBackButtonBehaviour>();
 
   Engine::RectTransform& preview = UiElements::Element(root.Owner(), "Preview");
@@ -36,7 +35,6 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
       Engine::AspectRatioFitter::AspectMode::FitInParent);
 
   auto& panel = root.Owner().AddComponent<Common::PostRecordingPanel>();
-  panel.SetMediaPlayer(&player);
   panel.SetPreviewRawImage(&image);
   Engine::Ref<Common::PostRecordingPanel> self(&panel);
   Engine::Button& back =
@@ -52,6 +50,12 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
     if (Common::PostRecordingPanel* p = self.Get()) p->OnTrashcanButtonClick();
   });
   return panel;
+}
+
+void ReviewPanelBuilder::UsePlayer(Common::PostRecordingPanel& panel, Platform::MediaPlayer& player) {
+  panel.SetMediaPlayer(&player);
+  if (auto* resolver = panel.Owner().GetComponent<Platform::PlayerTextureResolver>())
+    resolver->SetMediaPlayer(&player);
 }
 
 }  // namespace Vantori::Scene

@@ -244,6 +244,24 @@ TEST_F(HomeScreenTest, TheChosenModeAndCountdownAreMarked) {
   EXPECT_TRUE(Object("Counter 10/Chosen").ActiveSelf());
 }
 
+// Leaving the main screen with the sheet open (turned, the shutter lies beside the sheet) closes it, so
+// it does not stay over the recording screen with no top bar to close it.
+TEST_F(HomeScreenTest, LeavingTheMainScreenClosesTheSheet) {
+  auto& sheet = Find<Common::UI::CameraSettingsPanel>();
+  Tap("Settings Toggle");
+  Frames(10);
+  ASSERT_TRUE(Shown(sheet));
+  Find<Solvey::SolveyControlBarPanel>().OnPreRecordButtonClick();
+  Frames(12);
+  EXPECT_TRUE(app.IsShown(UiConstants::RecordingPanelName));
+  EXPECT_FALSE(sheet.IsShown());
+  EXPECT_FALSE(sheet.Owner().ActiveSelf());
+  Key(Engine::KeyCode::Escape);
+  Frames(12);
+  EXPECT_FALSE(sheet.IsShown());
+  EXPECT_FALSE(Object("Settings Toggle").GetComponent<Engine::Toggle>()->IsOn());
+}
+
 TEST_F(HomeScreenTest, TheHelpButtonPlaysTheTutorialAgain) {
   Tap("Help Button");
   Frames(3);

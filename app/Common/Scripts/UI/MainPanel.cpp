@@ -23,7 +23,7 @@ void MainPanel::OnShowSelf() {
   Engine::Log::Info("Showing main panel");
 }
 
-// The panel's own hide goes on through its animator; this only takes the top bar along.
+// Only takes the top bar along: the panel itself stays up under the next screen with the live picture.
 void MainPanel::OnHideSelf(HideContinuation /*done*/) {
   if (AbstractPanel* topBar = _topBarPanel.Get()) topBar->Hide();
 }

@@ -78,7 +78,11 @@ void PostRecordingPanel::ShowForVideo() {
   _photoToShowWith = nullptr;
   player->Rewind();
   player->Pause();
-  if (!_renderTextureVideo) {
+  // Made for the first take and kept; a take of another size (the window was resized in between) gets
+  // one of its own, so its review is not stretched.
+  const bool otherSize = _renderTextureVideo && (_renderTextureVideo->Width() != player->Width() ||
+                                                 _renderTextureVideo->Height() != player->Height());
+  if (!_renderTextureVideo || otherSize) {
     _renderTextureVideo = std::make_unique<Engine::RenderTexture>(player->Width(), player->Height());
     _renderTextureVideo->Create();
     if (Platform::PlayerTextureResolver* resolver = _videoFrameResolver.Get())

@@ -115,8 +115,10 @@ void RecordingPanel::OnRecordButtonClick() {
   const Engine::Image* image = _recordButtonImage.Get();
   const Engine::Texture* current = image ? image->Sprite() : nullptr;
   RecordingManager* recording = _recordingManager.Get();
-  // Without a picture the button's state cannot be told, and an unset sprite would match it.
-  if (!current || !recording) return;
+  // Without a picture the button's state cannot be told, and an unset sprite would match it. After a
+  // shake gave the take up, the panel is on its way back to the main screen: a press then would start
+  // a take (the button shows the record picture even in photo mode) that the next frame aborts.
+  if (!current || !recording || _recordingAborted) return;
   const Engine::Ref<RecordingPanel> self(this);
   if (current == _recordSprite.Get()) {
     UpdateRecordingTextTime();

@@ -26,7 +26,9 @@ void TopBarPanel::OnCreate() {
     back->OnBackButtonPressed().Add(this, &TopBarPanel::OnBackButton);
 }
 
+// The sheet goes too: left open, it would stay over the next screen with no top bar to close it.
 void TopBarPanel::OnMainPanelHide(HideContinuation /*done*/) {
+  TurnToggleOff();
   Hide();
 }
 

@@ -193,6 +193,10 @@ TEST(RecordingPanelTest, AShakeAfterTheReferenceImageGivesUpTheTake) {
     EXPECT_TRUE(rig.alert->Owner().ActiveSelf());
     EXPECT_FALSE(rig.camera->IsReferenceImageAlreadyProvided());
     EXPECT_EQ(rig.Sprite(), &rig.recordSprite);
+    // A press while the panel is on its way back starts nothing.
+    rig.panel->OnRecordButtonClick();
+    rig.Step();
+    EXPECT_FALSE(rig.recording->IsRecording());
     const double shookAt = Engine::Time::SinceStartAsDouble();
     ASSERT_TRUE(rig.StepUntil([&] { return rig.mainPanel->IsShown(); }));
     EXPECT_NEAR(Engine::Time::SinceStartAsDouble() - shookAt, 1.25, 0.05);
