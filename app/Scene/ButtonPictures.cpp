@@ -33,8 +33,9 @@ Engine::Texture2D* ButtonPictures::Abort() {
   return Sprites::Shape("abort", Sprites::Shape::Cross, kShutterPixels, Engine::Color::White);
 }
 
+// Named apart from the record button's pictures, some of whose names ("photo", "stop") are glyphs too.
 Engine::Texture2D* ButtonPictures::Icon(const std::string& glyph) {
-  return Sprites::Icon(glyph, glyph, kIconPixels, Engine::Color::White);
+  return Sprites::Icon("icon_" + glyph, glyph, kIconPixels, Engine::Color::White);
 }
 
 Engine::Texture2D* ButtonPictures::Badge(const std::string& text) {

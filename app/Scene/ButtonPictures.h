@@ -18,7 +18,7 @@ class ButtonPictures {
   static Engine::Texture2D* Record();
   static Engine::Texture2D* Stop();
   static Engine::Texture2D* Abort();
-  // A Material icon as a white picture named after it.
+  // A Material icon as a white picture, named "icon_<glyph>".
   static Engine::Texture2D* Icon(const std::string& glyph);
   // A number in a ring, named "badge_<text>": the countdown and duration options.
   static Engine::Texture2D* Badge(const std::string& text);

@@ -126,7 +126,7 @@ TEST_F(HomeScreenTest, TheBackgroundPickerTakesTheScreenUntilItReportsItsChoice)
   EXPECT_FALSE(Object("Background Instructions").ActiveSelf());
   const auto* thumbnail = Object("Background Button/Thumbnail").GetComponent<Engine::RawImage>();
   ASSERT_TRUE(thumbnail && thumbnail->GetTexture());
-  EXPECT_EQ(thumbnail->GetTexture()->Name(), "add_photo_alternate");
+  EXPECT_EQ(thumbnail->GetTexture()->Name(), "icon_add_photo_alternate");
 }
 
 // A chosen picture puts its portrait variant on the button and the hints for a picture up; a choice
