@@ -43,9 +43,13 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
   back.OnClick().Add([self] {
     if (Common::PostRecordingPanel* p = self.Get()) p->OnBackButtonClick();
   });
-  Engine::Button& trash =
-      Widgets::IconButton(root.Owner(), "Trashcan Button", "delete", {0.5f, 0.0f}, {0.0f, Theme::Margin * 2},
-                          Theme::Touch + 24.0f, Theme::SurfaceStrong);
+  // The trash on a strip of its own, so it stands out from whatever the take shows at the bottom.
+  Engine::RectTransform& strip = UiElements::Element(root.Owner(), "Controls");
+  UiElements::Stretch(strip, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f},
+                      {0.0f, Theme::BarHeight + 2 * Theme::Margin});
+  Widgets::Fill(strip.Owner(), Theme::Surface, 0.0f, false);
+  Engine::Button& trash = Widgets::IconButton(strip.Owner(), "Trashcan Button", "delete", {0.5f, 0.5f},
+                                              {0.0f, 0.0f}, Theme::Touch + 24.0f);
   trash.OnClick().Add([self] {
     if (Common::PostRecordingPanel* p = self.Get()) p->OnTrashcanButtonClick();
   });
