@@ -36,6 +36,7 @@ struct Theme {
 
   // Shape and spacing.
   static constexpr float CardRadius = 48.0f;
+  static constexpr float ThumbnailRadius = 32.0f;  // a picture's rounded frame
   static constexpr float Grid = 8.0f;
   static constexpr float Margin = 48.0f;
   static constexpr float Gap = 24.0f;

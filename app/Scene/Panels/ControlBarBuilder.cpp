@@ -51,8 +51,8 @@ Engine::Button& ModeLabel(Engine::SceneObject& root, const char* name, const std
       Widgets::Place(root, name, {0.5f, 0.5f}, {x, 0.0f}, {kModeWidth, Theme::Touch});
   Widgets::Fill(rect.Owner(), Engine::Color::Clear, 0.0f);
   const std::string text = Engine::TextCase::Upper(Platform::Localization::GetTranslation(term));
-  label = &Widgets::Label(rect.Owner(), "Label", text, Theme::Caption + 4.0f,
-                          Engine::TextAnchor::MiddleCenter, Theme::Text, true);
+  label = &Widgets::Label(rect.Owner(), "Label", text, Theme::Body, Engine::TextAnchor::MiddleCenter,
+                          Theme::Text, true);
   auto& button = rect.Owner().AddComponent<Engine::Button>();
   Widgets::ScaleWhilePressed(rect.Owner());
   return button;
@@ -109,7 +109,7 @@ void BuildBar(Engine::SceneObject& root) {
   // The background button: the chosen picture's thumbnail in a rounded frame.
   Engine::RectTransform& background = Widgets::Place(left.portrait->Owner(), "Background Button",
                                                      {0.5f, 0.5f}, {0.0f, 0.0f}, {kThumbnail, kThumbnail});
-  Engine::Image& frame = Widgets::Fill(background.Owner(), Theme::Control, 32.0f);
+  Engine::Image& frame = Widgets::Fill(background.Owner(), Theme::Control, Theme::ThumbnailRadius);
   background.Owner().AddComponent<Engine::RectMask>();
   Engine::RectTransform& thumbnail = UiElements::Element(background.Owner(), "Thumbnail");
   UiElements::Stretch(thumbnail, {0.0f, 0.0f}, {1.0f, 1.0f}, {12.0f, 12.0f}, {-12.0f, -12.0f});

@@ -102,7 +102,7 @@ Engine::Template MessageCardBuilder::BackgroundPicker() {
             title.SetBold(true);
             Engine::RectTransform& none = Widgets::Place(card.Owner(), "None Tile", {0.5f, 1.0f},
                                                          {0.0f, -Theme::Margin - 110.0f}, {150.0f, 150.0f});
-            Widgets::Fill(none.Owner(), Theme::Control, 32.0f, false);
+            Widgets::Fill(none.Owner(), Theme::Control, Theme::ThumbnailRadius, false);
             Widgets::Glyph(none.Owner(), "hide_image", Theme::IconLarge, Theme::TextSecondary);
             auto& panel = root.AddComponent<Common::UI::BackgroundSelectionPanel>();
             root.AddComponent<Common::UI::AndroidBackButtonBehaviour>();
