@@ -8,6 +8,7 @@
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
 #include "app/Common/Scripts/UI/Utils/FPSCounterPanel.h"
+#include "app/Scene/Panels/BackgroundPickerBuilder.h"
 #include "app/Scene/Panels/ControlBarBuilder.h"
 #include "app/Scene/Panels/EmptyPanelBuilder.h"
 #include "app/Scene/Panels/MessageCardBuilder.h"
@@ -98,16 +99,16 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
 }
 
 Engine::Template AppScene::SolveyEffect(SolveyParts parts) {
-  return {
-      "Solvey Effect", [controls = Engine::Ref<Engine::SceneObject>(parts.controls),
-                        picker = Engine::Ref<Engine::SceneObject>(parts.picker)](Engine::SceneObject& root) {
-        root.AddComponent<Solvey::PostProcessing::SolveyModule>();
-        if (!controls.Get() || !picker.Get()) return;
-        using Part = Solvey::SolveyAppSetup::TemplateObject;
-        root.AddComponent<Solvey::SolveyAppSetup>().SetAssociatedTemplateObjects(
-            {Part{SceneInstructionsBuilder::Build(), controls}, Part{ControlBarBuilder::Build(), controls},
-             Part{MessageCardBuilder::BackgroundPicker(), picker}});
-      }};
+  return {"Solvey Effect",
+          [controls = Engine::Ref<Engine::SceneObject>(parts.controls),
+           picker = Engine::Ref<Engine::SceneObject>(parts.picker)](Engine::SceneObject& root) {
+            root.AddComponent<Solvey::PostProcessing::SolveyModule>();
+            if (!controls.Get() || !picker.Get()) return;
+            using Part = Solvey::SolveyAppSetup::TemplateObject;
+            root.AddComponent<Solvey::SolveyAppSetup>().SetAssociatedTemplateObjects(
+                {Part{SceneInstructionsBuilder::Build(), controls},
+                 Part{ControlBarBuilder::Build(), controls}, Part{BackgroundPickerBuilder::Build(), picker}});
+          }};
 }
 
 }  // namespace Vantori::Scene

@@ -1,24 +1,17 @@
 #include "app/Scene/Panels/MessageCardBuilder.h"
 
 #include "app/Common/Scripts/UI/AndroidBackButtonBehaviour.h"
-#include "app/Common/Scripts/UI/BackgroundSelectionPanel.h"
 #include "app/Common/Scripts/UI/MessageCardPanel.h"
 #include "app/Common/Scripts/UI/StillCameraPanel.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Scene/Widgets.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiElements.h"
 #include "platform/localization/Localization.h"
 
@@ -32,7 +25,6 @@ using Engine::UiElements;
 
 constexpr float kCardWidth = 840.0f;
 constexpr float kButtonWidth = 480.0f;
-constexpr float kTileSize = 150.0f;
 
 Engine::RectTransform& Card(Engine::SceneObject& root, float height) {
   Engine::RectTransform& card =
@@ -61,21 +53,6 @@ Engine::Text& TextBand(Engine::SceneObject& card, const char* name, float top, f
 }
 
 // One tile of the background picker: a toggle with the picture fitted inside it.
-Engine::Template BackgroundTile() {
-  return {"Background Toggle", [](Engine::SceneObject& root) {
-            Engine::RectTransform& rect = root.AddComponent<Engine::RectTransform>();
-            rect.SetSizeDelta({kTileSize, kTileSize});
-            Widgets::Fill(root, Theme::Control, Theme::ThumbnailRadius);
-            root.AddComponent<Engine::Toggle>();
-            root.AddComponent<Engine::EventTrigger>();
-            Engine::RectTransform& picture = UiElements::Element(root, "Picture");
-            UiElements::Stretch(picture);
-            picture.Owner().AddComponent<Engine::RawImage>().SetRaycastTarget(false);
-            picture.Owner().AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
-                Engine::AspectRatioFitter::AspectMode::FitInParent);
-          }};
-}
-
 }  // namespace
 
 void MessageCardBuilder::BuildAlert(Engine::SceneObject& canvas) {
@@ -112,42 +89,6 @@ void MessageCardBuilder::BuildStillCameraAlert(Engine::SceneObject& canvas) {
   // panel that starts hidden would hide itself again on the first frame after its first showing, so
   // this one starts shown and is hidden from outside.
   root.Owner().AddComponent<Common::UI::StillCameraPanel>().SetStartsHidden(false);
-}
-
-Engine::Template MessageCardBuilder::BackgroundPicker() {
-  return {"Background Selection Panel", [](Engine::SceneObject& root) {
-            UiElements::Stretch(root.AddComponent<Engine::RectTransform>());
-            Widgets::Fill(root, Theme::Scrim, 0.0f);
-            Engine::RectTransform& preview = UiElements::Element(root, "Background Preview");
-            UiElements::Stretch(preview);
-            auto& previewImage = preview.Owner().AddComponent<Engine::RawImage>();
-            previewImage.SetRaycastTarget(false);
-            Engine::RectTransform& card = Card(root, 520.0f);
-            Engine::Text& title =
-                TextBand(card.Owner(), "Title", Theme::Margin, 90.0f, Theme::Title, Theme::Text);
-            title.SetText(Platform::Localization::GetTranslation(UiConstants::SetBackgroundHeadingTerm));
-            title.SetBold(true);
-            Engine::RectTransform& toggles = Widgets::Place(card.Owner(), "Background Toggles", {0.5f, 1.0f},
-                                                            {0.0f, -Theme::Margin - 110.0f},
-                                                            {kCardWidth - 2.0f * Theme::Margin, kTileSize});
-            auto& row = toggles.Owner().AddComponent<Engine::HorizontalLayoutGroup>();
-            row.SetSpacing(Theme::Gap);
-            row.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
-            row.SetChildForceExpandWidth(false);
-            row.SetChildForceExpandHeight(false);
-            toggles.Owner().AddComponent<Engine::ToggleGroup>();
-            auto& panel = root.AddComponent<Common::UI::BackgroundSelectionPanel>();
-            panel.SetImageToggleTemplate(BackgroundTile());
-            panel.SetTogglesRoot(&toggles);
-            panel.SetPreviewRawImage(&previewImage);
-            root.AddComponent<Common::UI::AndroidBackButtonBehaviour>();
-            PillButton(card.Owner(), "Continue Button",
-                       Platform::Localization::GetTranslation(UiConstants::ButtonContinueTerm))
-                .OnClick()
-                .Add([self = Engine::Ref<Common::UI::BackgroundSelectionPanel>(&panel)] {
-                  if (Common::UI::BackgroundSelectionPanel* p = self.Get()) p->OnContinueButtonClick();
-                });
-          }};
 }
 
 }  // namespace Vantori::Scene

@@ -100,6 +100,13 @@ class TextFitTest : public testing::TestWithParam<Screen> {
           break;
         }
       }
+      // A word broken over two lines (hyphenated for want of room) is cut off too.
+      for (const Engine::TextWord& word : info.words) {
+        if (word.CharacterCount() < 2) continue;
+        const auto& first = info.characters[static_cast<std::size_t>(word.firstCharacter)];
+        const auto& last = info.characters[static_cast<std::size_t>(word.lastCharacter)];
+        EXPECT_EQ(first.lineIndex, last.lineIndex) << where << " breaks a word over two lines";
+      }
       ++checked;
     }
     EXPECT_GT(checked, 0) << screen;
