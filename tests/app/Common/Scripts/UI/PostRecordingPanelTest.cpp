@@ -387,36 +387,40 @@ TEST_F(PostRecordingPanelTest, ASuccessfulSaveEndsTheReviewOnlyWhenSavingIsAllow
 }
 
 // The album refuses the take: the alert goes after half a second, the review stays, and the dialog's
-// one button leads into the app's settings.
+// one button leads into the app's settings; dismissing it (Escape) does not.
 TEST_F(PostRecordingPanelTest, AFailedSaveOffersTheSettingsAndKeepsTheReview) {
   WriteFile(Album(), "a file where the album should go");
   const std::filesystem::path take = RecordAndReview();
-  Rig().events.clear();
+  int expectedRequests = 0;
+  for (const bool toSettings : {true, false}) {
+    SCOPED_TRACE(toSettings ? "to the settings" : "dismissed");
+    Rig().events.clear();
+    panel->OnSaveMediaButtonClick();
+    ASSERT_TRUE(Rig().Settle([&] { return Rig().Noted("MediaSaved False"); }));
+    Rig().Run(0.4);
+    EXPECT_TRUE(savingAlert->ActiveSelf());
+    EXPECT_EQ(Platform::NativeDialog::Shown(), nullptr);
+    Rig().Run(0.15);
+    EXPECT_FALSE(savingAlert->ActiveSelf());
 
-  panel->OnSaveMediaButtonClick();
-  ASSERT_TRUE(Rig().Settle([&] { return Rig().Noted("MediaSaved False"); }));
-  Rig().Run(0.4);
-  EXPECT_TRUE(savingAlert->ActiveSelf());
-  EXPECT_EQ(Platform::NativeDialog::Shown(), nullptr);
-  Rig().Run(0.15);
-  EXPECT_FALSE(savingAlert->ActiveSelf());
+    const Platform::DialogRequest* dialog = Platform::NativeDialog::Shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->kind, Platform::DialogKind::Submit);
+    EXPECT_EQ(dialog->title, Platform::Localization::GetTranslation("PhotoLibraryPermisionAlertTitle"));
+    EXPECT_EQ(dialog->message, Platform::Localization::GetTranslation("PhotoLibraryPermisionAlertMessage"));
+    EXPECT_EQ(dialog->closeLabel, Platform::Localization::GetTranslation("AlertGoToSettingsButton"));
+    EXPECT_FALSE(dialog->closeLabel.empty());
+    EXPECT_TRUE(dialog->decideLabel.empty());
+    EXPECT_TRUE(dialog->cancelLabel.empty());
+    EXPECT_EQ(settingsRequests, expectedRequests);
 
-  const Platform::DialogRequest* dialog = Platform::NativeDialog::Shown();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->kind, Platform::DialogKind::Submit);
-  EXPECT_EQ(dialog->title, Platform::Localization::GetTranslation("PhotoLibraryPermisionAlertTitle"));
-  EXPECT_EQ(dialog->message, Platform::Localization::GetTranslation("PhotoLibraryPermisionAlertMessage"));
-  EXPECT_EQ(dialog->closeLabel, Platform::Localization::GetTranslation("AlertGoToSettingsButton"));
-  EXPECT_FALSE(dialog->closeLabel.empty());
-  EXPECT_TRUE(dialog->decideLabel.empty());
-  EXPECT_TRUE(dialog->cancelLabel.empty());
-  EXPECT_EQ(settingsRequests, 0);
-
-  ASSERT_TRUE(Platform::NativeDialog::AnswerShown(true));
-  Rig().Step(2);
-  EXPECT_EQ(settingsRequests, 1);
-  EXPECT_TRUE(panel->IsShown());
-  EXPECT_TRUE(std::filesystem::exists(take));
+    ASSERT_TRUE(Platform::NativeDialog::AnswerShown(toSettings));
+    Rig().Step(2);
+    if (toSettings) ++expectedRequests;
+    EXPECT_EQ(settingsRequests, expectedRequests);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_TRUE(std::filesystem::exists(take));
+  }
 }
 
 }  // namespace
