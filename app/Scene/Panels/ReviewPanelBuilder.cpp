@@ -1,6 +1,7 @@
 #include "app/Scene/Panels/ReviewPanelBuilder.h"
 
 #include "app/Common/Scripts/UI/AndroidBackButtonBehaviour.h"
+#include "app/Common/Scripts/UI/DeviceOrientation/InvokeWithDeviceOrientation.h"
 #include "app/Common/Scripts/UI/PostRecordingPanel.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Scene/Widgets.h"
@@ -26,6 +27,7 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
   Widgets::Fill(root.Owner(), Theme::Background, 0.0f);
   root.Owner().AddComponent<Platform::PlayerTextureResolver>();
   root.Owner().AddComponent<Common::UI::AndroidBackButtonBehaviour>();
+  root.Owner().AddComponent<::Common::Scripts::UI::InvokeWithDeviceOrientation>();
 
   Engine::RectTransform& preview = UiElements::Element(root.Owner(), "Preview");
   UiElements::Stretch(preview);
