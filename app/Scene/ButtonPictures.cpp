@@ -33,6 +33,10 @@ Engine::Texture2D* ButtonPictures::Abort() {
   return Sprites::Shape("abort", Sprites::Shape::Cross, kShutterPixels, Engine::Color::White);
 }
 
+Engine::Texture2D* ButtonPictures::Ring() {
+  return Sprites::Shape("ring", Sprites::Shape::Ring, kShutterPixels, Engine::Color::White);
+}
+
 // Named apart from the record button's pictures, some of whose names ("photo", "stop") are glyphs too.
 Engine::Texture2D* ButtonPictures::Icon(const std::string& glyph) {
   return Sprites::Icon("icon_" + glyph, glyph, kIconPixels, Engine::Color::White);

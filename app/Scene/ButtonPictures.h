@@ -18,6 +18,8 @@ class ButtonPictures {
   static Engine::Texture2D* Record();
   static Engine::Texture2D* Stop();
   static Engine::Texture2D* Abort();
+  // A white ring, "ring": a busy sign's track.
+  static Engine::Texture2D* Ring();
   // A Material icon as a white picture, named "icon_<glyph>".
   static Engine::Texture2D* Icon(const std::string& glyph);
   // A number in a ring, named "badge_<text>": the countdown and duration options.
