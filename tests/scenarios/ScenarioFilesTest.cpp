@@ -291,4 +291,15 @@ TEST_F(ScenarioFilesTest, TheScreensTurnedToLandscape) {
   ExpectLooksLikeItsReference("landscape_take.png");
 }
 
+// A take reviewed and saved from the screen: the duration, pause, the saving card while the album
+// copies, then one video more in the album and the main screen.
+TEST_F(ScenarioFilesTest, ATakeSavedFromTheReview) {
+  ASSERT_EQ(Play("review_save"), 0) << Errors();
+  ExpectLooksLikeItsReference("review_saving.png");
+  const fs::path album = folder_.Path() / "data" / "Pictures" / "Vantori";
+  int videos = 0;
+  for (const auto& file : fs::directory_iterator(album)) videos += file.path().extension() == ".mp4" ? 1 : 0;
+  EXPECT_EQ(videos, 1);
+}
+
 }  // namespace

@@ -165,7 +165,7 @@ Engine::SceneObject& SavingAlert(Engine::SceneObject& root) {
   UiElements::Stretch(alert);
   Widgets::Fill(alert.Owner(), Theme::Scrim, 0.0f);
   Engine::RectTransform& card =
-      Widgets::Place(alert.Owner(), "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 380.0f});
+      Widgets::Place(alert.Owner(), "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 400.0f});
   Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
   Engine::RectTransform& ring = Widgets::Place(card.Owner(), "Spinner", {0.5f, 1.0f}, {0.0f, -Theme::Margin},
                                                {Theme::Shutter * 0.6f, Theme::Shutter * 0.6f});
@@ -177,7 +177,7 @@ Engine::SceneObject& SavingAlert(Engine::SceneObject& root) {
   ring.Owner().AddComponent<Common::UI::Spinner>();
   Engine::RectTransform& text = UiElements::Element(card.Owner(), "Text");
   UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 0.0f}, {Theme::Margin, Theme::Margin},
-                      {-Theme::Margin, Theme::Margin + 100.0f});
+                      {-Theme::Margin, Theme::Margin + 120.0f});
   UiElements::AddText(text.Owner(), Translate(Common::UiConstants::AlertSavingMedia.c_str()), Theme::Label,
                       Engine::TextAnchor::MiddleCenter, Theme::Text)
       .SetBold(true);

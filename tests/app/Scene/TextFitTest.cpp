@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Common/Scripts/UI/CameraSettingsPanel.h"
+#include "app/Common/Scripts/UI/PostRecordingPanel.h"
 #include "app/Common/Scripts/UI/StillCameraPanel.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -154,6 +157,17 @@ TEST_P(TextFitTest, EveryScreensLabelsFitTheirBoxes) {
   app_->Scene().Find<Common::UI::StillCameraPanel>(Engine::Inactive::Include)->Show();
   Frames(12);
   ExpectEveryLabelFits("keep-still alert");
+
+  // The review of a photo, with the playback strip and the saving card shown as a video's review and
+  // a save show them.
+  auto* review = app_->Scene().Find<Common::PostRecordingPanel>(Engine::Inactive::Include);
+  review->ShowForPhoto(std::make_shared<Engine::Texture2D>(36, 64));
+  Frames(12);
+  const bool turned = GetParam().width > GetParam().height;
+  Object(turned ? "Playback Landscape" : "Playback Portrait").SetActive(true);
+  Object("Saving Alert").SetActive(true);
+  Frames(2);
+  ExpectEveryLabelFits("review with its playback strip and the saving card");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextFitTest,
