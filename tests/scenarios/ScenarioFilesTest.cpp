@@ -302,4 +302,9 @@ TEST_F(ScenarioFilesTest, ATakeSavedFromTheReview) {
   EXPECT_EQ(videos, 1);
 }
 
+// The review from the keyboard: Space pauses and plays, Left and Right step the paused video a second.
+TEST_F(ScenarioFilesTest, TheReviewFromTheKeyboard) {
+  ASSERT_EQ(Play("review_keys"), 0) << Errors();
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "app/Common/Scripts/UI/AndroidBackButtonBehaviour.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/InvokeWithDeviceOrientation.h"
+#include "app/Common/Scripts/UI/KeyboardShortcut.h"
 #include "app/Common/Scripts/UI/PostRecordingPanel.h"
+#include "app/Common/Scripts/UI/ReviewStepKeys.h"
 #include "app/Common/Scripts/UI/Spinner.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Scene/ButtonPictures.h"
@@ -126,6 +128,7 @@ Playback PlaybackGroup(Engine::SceneObject& root, const char* name, bool turned,
       Widgets::Place(play.Owner(), "Icon Picture", {0.5f, 0.5f}, {0.0f, 0.0f}, {Theme::Icon, Theme::Icon});
   playback.playPause = &Widgets::Picture(playIcon.Owner(), "Picture", ButtonPictures::Icon("play_arrow"));
   Bind(play, self, &Common::PostRecordingPanel::OnPlayPauseButtonClick);
+  play.Owner().AddComponent<Common::UI::KeyboardShortcut>();
   const float left = Theme::Margin + Theme::Touch + Theme::Gap;
   playback.current =
       &TimeLabel(strip.Owner(), "Current Time Label", {0.0f, 0.0f}, {left, row - Theme::Touch / 2});
@@ -194,6 +197,7 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
   root.Owner().AddComponent<Platform::PlayerTextureResolver>();
   root.Owner().AddComponent<Common::UI::AndroidBackButtonBehaviour>();
   root.Owner().AddComponent<::Common::Scripts::UI::InvokeWithDeviceOrientation>();
+  root.Owner().AddComponent<Common::UI::ReviewStepKeys>();
 
   Engine::RectTransform& preview = UiElements::Element(root.Owner(), "Preview");
   UiElements::Stretch(preview);
@@ -258,6 +262,7 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
 
 void ReviewPanelBuilder::UsePlayer(Common::PostRecordingPanel& panel, Platform::MediaPlayer& player) {
   panel.SetMediaPlayer(&player);
+  if (auto* keys = panel.Owner().GetComponent<Common::UI::ReviewStepKeys>()) keys->SetMediaPlayer(&player);
   if (auto* resolver = panel.Owner().GetComponent<Platform::PlayerTextureResolver>())
     resolver->SetMediaPlayer(&player);
 }
