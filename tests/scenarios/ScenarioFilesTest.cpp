@@ -307,4 +307,12 @@ TEST_F(ScenarioFilesTest, TheReviewFromTheKeyboard) {
   ASSERT_EQ(Play("review_keys"), 0) << Errors();
 }
 
+// A save the album refuses: the saving card goes after half a second, the photo-library alert leads to
+// the app's settings page, and the take stays under review.
+TEST_F(ScenarioFilesTest, ASaveTheAlbumRefusesLeadsToTheSettings) {
+  ASSERT_EQ(Play("save_refused"), 0) << Errors();
+  ExpectLooksLikeItsReference("photo_library_alert.png");
+  EXPECT_EQ(CountContaining("Could not save"), 1);
+}
+
 }  // namespace

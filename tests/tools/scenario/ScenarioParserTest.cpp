@@ -11,7 +11,7 @@ namespace {
 TEST(ScenarioParserTest, ReadsEverySectionAndTheStepsInOrder) {
   const ScenarioParser::Result result = ScenarioParser::Parse(R"({
     "settings": {"bundle_id": "com.vantori.quorin", "platform": "ios", "camera": "synthetic:320x240",
-                 "seed": 7, "fps": 10, "screen": [720, 1280], "language": "de"},
+                 "seed": 7, "fps": 10, "screen": [720, 1280], "language": "de", "album": "unwritable"},
     "preferences": {"ConsentGiven": 1, "Launches": -3},
     "permissions": {"android.permission.CAMERA": "ask", "android.permission.RECORD_AUDIO": "denied_forever"},
     "steps": [
@@ -38,6 +38,7 @@ TEST(ScenarioParserTest, ReadsEverySectionAndTheStepsInOrder) {
   EXPECT_EQ(s.fps, 10);
   EXPECT_EQ(s.width, 720);
   EXPECT_EQ(s.height, 1280);
+  EXPECT_TRUE(s.albumUnwritable);
   EXPECT_EQ(s.language, "de");
   EXPECT_EQ(s.preferences.at("Launches"), -3);
   EXPECT_EQ(s.permissions.at("android.permission.CAMERA"), PermissionStart::Ask);
@@ -141,6 +142,7 @@ TEST(ScenarioParserTest, MistakesNameTheStepAndTheKey) {
       {R"({"settings": {"camera": "webcam"}})", "settings, key \"camera\": "},
       {R"({"settings": {"seed": -1}})", "settings, key \"seed\": expected a whole number"},
       {R"({"settings": {"colour": "red"}})", "settings: unknown key \"colour\""},
+      {R"({"settings": {"album": "full"}})", "settings, key \"album\": expected \"unwritable\""},
       {R"({"preferences": {"Launches": 3000000000}})",
        "preferences, key \"Launches\": expected a whole number"},
       {R"({"preferences": {"Launches": "3"}})", "preferences, key \"Launches\": expected a whole number"},

@@ -25,6 +25,8 @@ struct Scenario {
   int width = 540;
   int height = 960;
   std::optional<std::string> language;
+  // The album refuses every save, as a photo library the app may not write to.
+  bool albumUnwritable = false;
 
   std::map<std::string, int> preferences;
   // Permissions not listed are never asked yet, as after a fresh installation.

@@ -313,6 +313,9 @@ void ReadSettings(const Json& json, Scenario& scenario) {
       scenario.height = static_cast<int>(Whole(value[1], where, key, 1, 16384));
     } else if (key == "language") {
       scenario.language = Text(value, where, key);
+    } else if (key == "album") {
+      if (Text(value, where, key) != "unwritable") FailKey(where, key, "expected \"unwritable\"");
+      scenario.albumUnwritable = true;
     } else {
       Fail(where + ": unknown key \"" + key + "\"");
     }

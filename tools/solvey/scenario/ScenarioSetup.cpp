@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <fstream>
 #include <system_error>
 
 #include "engine/core/Preferences.h"
@@ -35,6 +36,12 @@ std::string ScenarioSetup::ApplyToOptions(const Scenario& scenario, Platform::La
   const std::filesystem::path data = std::filesystem::absolute(options.dataDirectory, error);
   if (error) return "the data directory " + options.dataDirectory.string() + " has no absolute path";
   ::setenv("XDG_PICTURES_DIR", (data / "Pictures").c_str(), 1);
+  // A file where the pictures folder should be: no album can be made in it, whoever runs the app (file
+  // modes would not stop root).
+  if (scenario.albumUnwritable) {
+    std::filesystem::remove_all(data / "Pictures", error);
+    std::ofstream(data / "Pictures") << "not a folder\n";
+  }
   return {};
 }
 
