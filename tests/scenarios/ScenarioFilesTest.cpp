@@ -289,6 +289,7 @@ TEST_F(ScenarioFilesTest, TheScreensTurnedToLandscape) {
   ExpectLooksLikeItsReference("landscape_main.png");
   ExpectLooksLikeItsReference("landscape_duration.png");
   ExpectLooksLikeItsReference("landscape_take.png");
+  ExpectLooksLikeItsReference("landscape_review.png");
 }
 
 // A take reviewed and saved from the screen: the duration, pause, the saving card while the album
