@@ -3,13 +3,14 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/Theme.h"
 
 namespace Engine {
-class Button;
 class Image;
 class RectTransform;
 class SceneObject;
@@ -46,6 +47,17 @@ class Widgets {
                                     Engine::Vector2 anchor, Engine::Vector2 position,
                                     float diameter = Engine::Theme::Touch,
                                     Engine::Color face = Engine::Theme::Control);
+  // A click on `button` calls `action` on `target` while the target lives.
+  template <class T, class Base>
+  static void OnClick(Engine::Button& button, Engine::Ref<T> target, void (Base::*action)()) {
+    button.OnClick().Add([target, action] {
+      if (T* t = target.Get()) (t->*action)();
+    });
+  }
+  template <class T, class Base>
+  static void OnClick(Engine::Button& button, T& target, void (Base::*action)()) {
+    OnClick(button, Engine::Ref<T>(&target), action);
+  }
   // Makes the control on `object` shrink while pressed.
   static void ScaleWhilePressed(Engine::SceneObject& object);
   // A horizontal slider over all of `parent`, from `min` to `max`.

@@ -37,14 +37,6 @@ using Solvey::SolveyControlBarPanel;
 constexpr float kThumbnail = 150.0f;
 constexpr float kModeWidth = 180.0f;
 
-// Calls `action` on the bar, which the button outlives only inside the bar's own hierarchy.
-template <class Action>
-void Bind(Engine::Button& button, SolveyControlBarPanel& bar, Action action) {
-  button.OnClick().Add([self = Engine::Ref<SolveyControlBarPanel>(&bar), action] {
-    if (SolveyControlBarPanel* panel = self.Get()) (panel->*action)();
-  });
-}
-
 Engine::Button& ModeLabel(Engine::SceneObject& root, const char* name, const std::string& term, float x,
                           Engine::Text*& label) {
   Engine::RectTransform& rect =
@@ -97,13 +89,13 @@ void BuildBar(Engine::SceneObject& root) {
   shutterImage.SetSprite(ButtonPictures::Photo());
   auto& shutterButton = shutter.Owner().AddComponent<Engine::Button>();
   Widgets::ScaleWhilePressed(shutter.Owner());
-  Bind(shutterButton, panel, &SolveyControlBarPanel::OnPreRecordButtonClick);
+  Widgets::OnClick(shutterButton, panel, &SolveyControlBarPanel::OnPreRecordButtonClick);
   shutter.Owner().AddComponent<Common::UI::KeyboardShortcut>();
   Widgets::Follow(shutter.Owner(), middle);
 
   Engine::Button& flip = Widgets::IconButton(right.portrait->Owner(), "Camera Switch Button", "cameraswitch",
                                              {0.5f, 0.5f}, {0.0f, 0.0f}, Theme::Touch + 12.0f);
-  Bind(flip, panel, &SolveyControlBarPanel::OnCameraSwitchButtonClick);
+  Widgets::OnClick(flip, panel, &SolveyControlBarPanel::OnCameraSwitchButtonClick);
   Widgets::Follow(flip.Owner(), right);
 
   // The background button: the chosen picture's thumbnail in a rounded frame.
@@ -152,8 +144,8 @@ void BuildBar(Engine::SceneObject& root) {
   Engine::Button& photo =
       ModeLabel(slider.Owner(), "Photo Mode Button", Common::UiConstants::RecordingModePhotoTerm,
                 ScreenLayout::ModeSpacing, photoLabel);
-  Bind(video, panel, &SolveyControlBarPanel::OnVideoModeButtonClick);
-  Bind(photo, panel, &SolveyControlBarPanel::OnPhotoModeButtonClick);
+  Widgets::OnClick(video, panel, &SolveyControlBarPanel::OnVideoModeButtonClick);
+  Widgets::OnClick(photo, panel, &SolveyControlBarPanel::OnPhotoModeButtonClick);
   Widgets::Follow(modes.Owner(), modeRow);
   panel.SetRecordingModeToglesRoot(&slider);
   root.AddComponent<Common::UI::RecordingModeLabels>().SetLabels(photoLabel, videoLabel);

@@ -54,13 +54,6 @@ std::string Translate(const char* term) {
   return Platform::Localization::GetTranslation(term);
 }
 
-void Bind(Engine::Button& button, Engine::Ref<Common::PostRecordingPanel> panel,
-          void (Common::PostRecordingPanel::*action)()) {
-  button.OnClick().Add([panel, action] {
-    if (Common::PostRecordingPanel* p = panel.Get()) (p->*action)();
-  });
-}
-
 // A round action with its picture (an image, so the panel can swap it) and its name under it.
 Engine::Button& Action(const Widgets::Areas& slot, const char* name, Engine::Texture* icon,
                        const std::string& label, Engine::Color face, Engine::Image** picture = nullptr) {
@@ -127,7 +120,7 @@ Playback PlaybackGroup(Engine::SceneObject& root, const char* name, bool turned,
   Engine::RectTransform& playIcon =
       Widgets::Place(play.Owner(), "Icon Picture", {0.5f, 0.5f}, {0.0f, 0.0f}, {Theme::Icon, Theme::Icon});
   playback.playPause = &Widgets::Picture(playIcon.Owner(), "Picture", ButtonPictures::Icon("play_arrow"));
-  Bind(play, self, &Common::PostRecordingPanel::OnPlayPauseButtonClick);
+  Widgets::OnClick(play, self, &Common::PostRecordingPanel::OnPlayPauseButtonClick);
   play.Owner().AddComponent<Common::UI::KeyboardShortcut>();
   const float left = Theme::Margin + Theme::Touch + Theme::Gap;
   playback.current =
@@ -153,12 +146,14 @@ Playback PlaybackGroup(Engine::SceneObject& root, const char* name, bool turned,
     if (Common::PostRecordingPanel* p = self.Get()) p->OnTimeSliderPointerUp();
   });
   const float stills = kPlaybackHeight * 0.26f;
-  Bind(Pill(strip.Owner(), "Save Photo Button", "add_photo_alternate", Translate("ReviewSaveStill"),
-            {0.5f, 0.0f}, {-kStillWidth / 2 - Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
-       self, &Common::PostRecordingPanel::OnSavePhotoButtonClick);
-  Bind(Pill(strip.Owner(), "Share Photo Button", "ios_share", Translate("ReviewShareStill"), {0.5f, 0.0f},
-            {kStillWidth / 2 + Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
-       self, &Common::PostRecordingPanel::OnSharePhotoButtonClick);
+  Widgets::OnClick(
+      Pill(strip.Owner(), "Save Photo Button", "add_photo_alternate", Translate("ReviewSaveStill"),
+           {0.5f, 0.0f}, {-kStillWidth / 2 - Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
+      self, &Common::PostRecordingPanel::OnSavePhotoButtonClick);
+  Widgets::OnClick(
+      Pill(strip.Owner(), "Share Photo Button", "ios_share", Translate("ReviewShareStill"), {0.5f, 0.0f},
+           {kStillWidth / 2 + Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
+      self, &Common::PostRecordingPanel::OnSharePhotoButtonClick);
   return playback;
 }
 
@@ -212,7 +207,7 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
   Engine::Button& back =
       Widgets::IconButton(root.Owner(), "Back Button", "arrow_back", {0.0f, 1.0f},
                           {Theme::Margin, -Theme::Margin}, Theme::Touch, Theme::SurfaceStrong);
-  Bind(back, self, &Common::PostRecordingPanel::OnBackButtonClick);
+  Widgets::OnClick(back, self, &Common::PostRecordingPanel::OnBackButtonClick);
 
   // Upright the playback strip and the actions lie along the bottom; turned, the playback strip lies
   // under the picture and the actions stand in a rail on the right.
@@ -231,15 +226,15 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
   const Widgets::Areas last = Widgets::Slots(bar.Owner(), "Share Slot", {0.8f, 0.5f}, {0.5f, 0.8f});
   Engine::Image* saveImage = nullptr;
   Engine::Image* shareImage = nullptr;
-  Bind(Action(first, "Trash Button", ButtonPictures::Icon("delete"), Translate("ReviewDelete"),
-              Theme::Control),
-       self, &Common::PostRecordingPanel::OnTrashcanButtonClick);
-  Bind(Action(middle, "Save Button", ButtonPictures::Icon("download"), Translate("ReviewSave"), Theme::Accent,
-              &saveImage),
-       self, &Common::PostRecordingPanel::OnSaveMediaButtonClick);
-  Bind(Action(last, "Share Button", ButtonPictures::Icon("share"), Translate("ReviewShare"), Theme::Control,
-              &shareImage),
-       self, &Common::PostRecordingPanel::OnShareMediaButtonClick);
+  Widgets::OnClick(Action(first, "Trash Button", ButtonPictures::Icon("delete"), Translate("ReviewDelete"),
+                          Theme::Control),
+                   self, &Common::PostRecordingPanel::OnTrashcanButtonClick);
+  Widgets::OnClick(Action(middle, "Save Button", ButtonPictures::Icon("download"), Translate("ReviewSave"),
+                          Theme::Accent, &saveImage),
+                   self, &Common::PostRecordingPanel::OnSaveMediaButtonClick);
+  Widgets::OnClick(Action(last, "Share Button", ButtonPictures::Icon("share"), Translate("ReviewShare"),
+                          Theme::Control, &shareImage),
+                   self, &Common::PostRecordingPanel::OnShareMediaButtonClick);
 
   const Playback upright = PlaybackGroup(root.Owner(), "Playback Portrait", false, self);
   const Playback turned = PlaybackGroup(root.Owner(), "Playback Landscape", true, self);

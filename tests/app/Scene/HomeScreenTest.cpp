@@ -28,6 +28,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 #include "tests/app/Scene/AppRun.h"
+#include "tests/app/Scene/AppUser.h"
 #include "tools/solvey/scenario/ObjectPath.h"
 
 namespace Vantori::Scene {
@@ -47,33 +48,11 @@ class HomeScreenTest : public testing::Test {
   }
   void TearDown() override { Engine::Input::Reset(); }
 
-  void Frames(int count) {
-    int left = count;
-    app.RunUntil([&] { return --left <= 0; }, 60.0);
-  }
-  Engine::SceneObject& Object(const std::string& path) {
-    const auto found = Scenarios::ObjectPath::Find(app.Scene(), path);
-    EXPECT_TRUE(found.object) << found.problem;
-    return *found.object;
-  }
-  // Presses and releases at a screen point (pixels, y up), a frame each.
-  void TapAt(Engine::Vector2 point) {
-    Engine::Input::SetPointerPosition(point);
-    Engine::Input::SetPointerPressed(true);
-    Frames(1);
-    Engine::Input::SetPointerPressed(false);
-    Frames(1);
-  }
-  void Tap(const std::string& path) {
-    const auto corners = static_cast<Engine::RectTransform&>(Object(path).GetTransform()).GetWorldCorners();
-    TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-  }
-  void Key(Engine::KeyCode key) {
-    Engine::Input::SetKey(key, true);
-    Frames(1);
-    Engine::Input::SetKey(key, false);
-    Frames(1);
-  }
+  void Frames(int count) { user.Frames(count); }
+  Engine::SceneObject& Object(const std::string& path) { return user.Object(path); }
+  void TapAt(Engine::Vector2 point) { user.TapAt(point); }
+  void Tap(const std::string& path) { user.Tap(path); }
+  void Key(Engine::KeyCode key) { user.Key(key); }
   template <class Panel>
   Panel& Find() {
     return *app.Scene().Find<Panel>(Engine::Inactive::Include);
@@ -81,6 +60,7 @@ class HomeScreenTest : public testing::Test {
   static bool Shown(const AbstractPanel& panel) { return panel.Owner().ActiveSelf() && panel.IsShown(); }
 
   AppRun app{"home-screen"};
+  Testing::AppUser user{app};
 };
 
 // The main panel's show and hide reach the top bar, the control bar and the hints; the main panel

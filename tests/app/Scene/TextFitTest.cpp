@@ -20,6 +20,7 @@
 #include "engine/ui/Toggle.h"
 #include "platform/localization/Localization.h"
 #include "tests/app/Scene/AppRun.h"
+#include "tests/app/Scene/AppUser.h"
 #include "tools/solvey/scenario/ObjectPath.h"
 
 namespace Vantori::Scene {
@@ -47,31 +48,23 @@ class TextFitTest : public testing::TestWithParam<Screen> {
   void SetUp() override {
     Engine::Input::Reset();
     app_.emplace("text-fit", GetParam().width, GetParam().height, GetParam().language);
+    user_.emplace(*app_);
     ASSERT_EQ(Platform::Localization::CurrentLanguageCode(), GetParam().language);
     ASSERT_TRUE(app_->RunUntilShown(UiConstants::MainPanelName));
     Frames(20);
   }
   void TearDown() override {
+    user_.reset();
     app_.reset();
     Engine::Input::Reset();
   }
 
-  void Frames(int count) {
-    int left = count;
-    app_->RunUntil([&] { return --left <= 0; }, 60.0);
-  }
-  Engine::SceneObject& Object(const std::string& path) {
-    const auto found = Scenarios::ObjectPath::Find(app_->Scene(), path);
-    EXPECT_TRUE(found.object) << found.problem;
-    return *found.object;
-  }
+  void Frames(int count) { user_->Frames(count); }
+  Engine::SceneObject& Object(const std::string& path) { return user_->Object(path); }
+  // Taps and lets the screen settle.
   void Tap(const std::string& path) {
-    const auto corners = static_cast<Engine::RectTransform&>(Object(path).GetTransform()).GetWorldCorners();
-    Engine::Input::SetPointerPosition({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    Engine::Input::SetPointerPressed(true);
-    Frames(1);
-    Engine::Input::SetPointerPressed(false);
-    Frames(12);
+    user_->Tap(path);
+    Frames(11);
   }
 
   // Checks every shown label of the scene; `screen` names what is on screen.
@@ -133,6 +126,7 @@ class TextFitTest : public testing::TestWithParam<Screen> {
   }
 
   std::optional<Testing::AppRun> app_;
+  std::optional<Testing::AppUser> user_;
 };
 
 TEST_P(TextFitTest, EveryScreensLabelsFitTheirBoxes) {
