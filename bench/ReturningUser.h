@@ -32,6 +32,7 @@ class ReturningUser {
     if (::mkdtemp(pattern.data())) folder_ = pattern;
     ::setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
     ::setenv("XDG_PICTURES_DIR", (folder_ / "pictures").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
     Engine::Application::Reset();
     Engine::Input::Reset();
     Engine::Log::ClearSinks();

@@ -87,6 +87,27 @@ const Texture2D* Texture2D::WhiteTexture() {
   return white.get();
 }
 
+Texture2D::Texture2D(DecodedPicture&& picture) : format_(picture.format) {
+  SetName(std::move(picture.name));
+  Replace(std::move(picture));
+}
+
+void Texture2D::Replace(DecodedPicture&& picture) {
+  const std::size_t bytes = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                            static_cast<std::size_t>(std::max(picture.height, 0)) *
+                            BytesPerPixel(picture.format);
+  if (picture.pixels.Size() != bytes || picture.width > MaxTextureSize || picture.height > MaxTextureSize) {
+    Log::Error(fmt::format("[Texture2D] A picture of {} x {} pixels came with {} bytes; the texture stays as it was",
+                           picture.width, picture.height, picture.pixels.Size()));
+    return;
+  }
+  width_ = picture.width;
+  height_ = picture.height;
+  format_ = picture.format;
+  pixels_ = std::move(picture.pixels);
+  Touch();
+}
+
 void Texture2D::Allocate(int width, int height, TextureFormat format) {
   width_ = ClampSize(width, "width");
   height_ = ClampSize(height, "height");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/render/DecodedPicture.h"
 #include "engine/render/PixelStore.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureFormat.h"
@@ -17,6 +18,8 @@ namespace Engine {
 class Texture2D : public Texture {
  public:
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+  // Takes over a decoded picture's memory without a copy, and its name.
+  explicit Texture2D(DecodedPicture&& picture);
 
   // A small opaque white picture shared by the whole process, for what draws a plain colour where
   // a texture is expected.
@@ -47,6 +50,9 @@ class Texture2D : public Texture {
   std::span<const std::uint8_t> RawData() const { return {pixels_.Data(), pixels_.Size()}; }
   // A new size and format; the pixels become transparent black. Published at once.
   void Reinitialize(int width, int height, TextureFormat format);
+  // Another picture in this texture's place, without a copy: its size, format and pixels (the name
+  // stays). Published at once, so whoever shows or draws the texture sees the new picture.
+  void Replace(DecodedPicture&& picture);
 
   // Copies a rectangle of the active render target (in its pixels, origin bottom-left) into this
   // texture with its bottom-left corner at (destX, destY), converting the format. Parts outside

@@ -40,4 +40,9 @@ std::filesystem::path XdgPaths::CacheHome() {
   return cache.empty() ? UnderHome(".cache") : cache;
 }
 
+std::filesystem::path XdgPaths::DataHome() {
+  std::filesystem::path data = AbsoluteVariable("XDG_DATA_HOME");
+  return data.empty() ? UnderHome(".local/share") : data;
+}
+
 }  // namespace Platform

@@ -12,6 +12,7 @@ class XdgPaths {
   static std::filesystem::path Home();        // $HOME, else the account's home folder
   static std::filesystem::path ConfigHome();  // $XDG_CONFIG_HOME, else ~/.config
   static std::filesystem::path CacheHome();   // $XDG_CACHE_HOME, else ~/.cache
+  static std::filesystem::path DataHome();    // $XDG_DATA_HOME, else ~/.local/share
   // The variable's value when it is an absolute path, else empty.
   static std::filesystem::path AbsoluteVariable(const char* name);
 };

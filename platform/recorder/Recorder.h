@@ -12,12 +12,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SerialWorker.h"
 #include "engine/render/RenderTexture.h"
 #include "platform/media/MediaAsset.h"
 #include "platform/recorder/AudioManager.h"
 #include "platform/recorder/RecorderTypes.h"
 #include "platform/recorder/RecordingCache.h"
-#include "platform/recorder/SerialWorker.h"
 #include "platform/recorder/TakeWriter.h"
 
 namespace Platform {
@@ -165,7 +165,7 @@ class Recorder : public Engine::Component {
   std::vector<std::shared_ptr<MediaAsset>> recovered_;
   Engine::Event<std::shared_ptr<MediaAsset>> onRecordingCompleted_;
   // Last: destroyed first, so its thread has ended before anything a job uses goes.
-  SerialWorker worker_;
+  Engine::SerialWorker worker_;
 };
 
 }  // namespace Platform

@@ -316,4 +316,34 @@ TEST_F(ScenarioFilesTest, ASaveTheAlbumRefusesLeadsToTheSettings) {
   EXPECT_EQ(CountContaining("Could not save"), 1);
 }
 
+// A take shared from the review, then a still of its paused frame: the share handler is handed the
+// take's own file and a picture, and the review stays for more.
+TEST_F(ScenarioFilesTest, ATakeAndAStillOfItSharedFromTheReview) {
+  ASSERT_EQ(Play("review_share"), 0) << Errors();
+  std::istringstream shared(ReadFile(folder_.Path() / "data" / "shared.txt"));
+  std::string video;
+  std::getline(shared, video);
+  const std::string finished = "[Recorder] Recording finished: " + video + " (";
+  EXPECT_EQ(CountContaining(finished), 1) << video;
+}
+
+// The user's own pictures after the built-in ones: a good pair gets one toggle and is chosen at full
+// size; a broken file, a huge one and one named like a built-in picture are left out with one warning
+// each, and a file that is no picture is passed over in silence.
+TEST_F(ScenarioFilesTest, TheUsersOwnPicturesJoinThePicker) {
+  ASSERT_EQ(Play("user_backgrounds"), 0) << Errors();
+  std::vector<std::string> warnings;
+  for (const Entry& entry : entries_)
+    if (entry.level == "WARNING") warnings.push_back(entry.text);
+  const auto warned = [&](const std::string& text) {
+    return std::count_if(warnings.begin(), warnings.end(),
+                         [&](const std::string& w) { return w.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(warned("broken.jpg"), 1);
+  EXPECT_EQ(warned("huge.png: 8000 x 7000 pixels is more than 50 megapixels"), 1);
+  EXPECT_EQ(warned("Left out the user's picture city_facade_portrait: a built-in picture has that name"), 1);
+  EXPECT_EQ(warned("notes.txt"), 0);
+  EXPECT_EQ(warnings.size(), 3u) << testing::PrintToString(warnings);
+}
+
 }  // namespace

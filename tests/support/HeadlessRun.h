@@ -23,19 +23,21 @@ namespace Testing {
 
 // A run of the app's main loop off-screen, as `solvey --headless` makes it: the engine's global state
 // fresh, the log captured, a folder for screenshots that also holds the run's cache and pictures
-// folders (so takes and saved media stay out of the user's own); all put back and removed afterwards.
+// folders (so takes and saved media stay out of the user's own) and its data folder (so no user
+// background pictures are read); all put back and removed afterwards.
 class HeadlessRun {
  public:
   explicit HeadlessRun(const std::string& name) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("solvey-" + name + "-XXXXXX")).string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
-    for (const char* name : {"XDG_CACHE_HOME", "XDG_PICTURES_DIR"}) {
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_PICTURES_DIR", "XDG_DATA_HOME"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     ::setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
     ::setenv("XDG_PICTURES_DIR", (folder_ / "pictures").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
     Engine::Application::Reset();
     Engine::Input::Reset();
     Engine::Screen::Reset();

@@ -128,6 +128,7 @@ void BuildPicker(Engine::SceneObject& root) {
   panel.SetImageToggleTemplate(Tile());
   panel.SetTogglesRoot(&grid);
   panel.SetPreviewRawImage(&previewImage);
+  panel.SetUserImagesFolder(Common::UI::BackgroundPictureFolder::Location());
   root.AddComponent<Common::UI::AndroidBackButtonBehaviour>();
   next.Owner().AddComponent<Engine::Button>().OnClick().Add(
       [self = Engine::Ref<Common::UI::BackgroundSelectionPanel>(&panel)] {

@@ -176,6 +176,9 @@ void SolveyModule::ProcessFrameInternal(Engine::Texture* cameraFrame) {
   _solveyEffectMaterial->SetFloat("colorToReplace_g", colourField.g);
   _solveyEffectMaterial->SetFloat("colorToReplace_b", colourField.b);
 
+  // The picture itself may change after it was chosen (a user's picture arriving at full size).
+  if (doSolveyBG && background && background->Version() != _backgroundVersion)
+    BlitBackgroundIntoItsRenderTexture();
   Engine::RenderTexture::SetActive(final_.get());
   if (doSolveyBG) {
     Engine::Graphics::Blit(cameraFrame, final_.get(), _solveyBGMaterial.get());
@@ -233,6 +236,7 @@ void SolveyModule::OnDeviceOrientationChange(DeviceOrientation orientation) {
 }
 
 void SolveyModule::BlitBackgroundIntoItsRenderTexture() {
+  _backgroundVersion = background ? background->Version() : 0;
   AspectFill_Rotate_BlitHelper::BlitWithDeviceRotation(background.Get(), backgroundRT.get());
 }
 

@@ -104,6 +104,8 @@ class SolveyModule : public Common::Postprocessing::PostProcessingModule {
   std::unique_ptr<Engine::RenderTexture> fgblur;
   std::unique_ptr<Engine::RenderTexture> bgblur;
   std::unique_ptr<Engine::RenderTexture> backgroundRT;
+  // The version of the background picture last drawn into backgroundRT.
+  std::uint64_t _backgroundVersion = 0;
   std::unique_ptr<Engine::RenderTexture> tempRT;
   std::unique_ptr<Engine::RenderTexture> final_;
   std::unique_ptr<Engine::Material> _gaussianBlurHMaterial;

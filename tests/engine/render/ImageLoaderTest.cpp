@@ -79,6 +79,37 @@ class ImageLoaderTest : public ::testing::Test {
     return path;
   }
 
+  // `width` × `height` pixels, the left half red and the right half blue, as a JPEG or a PNG.
+  fs::path WriteHalves(const std::string& name, int width, int height) const {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) rgb[(y * width + x) * 3 + (x < width / 2 ? 0 : 2)] = 255;
+    const fs::path path = folder / name;
+    if (path.extension() == ".png") {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+      cairo_surface_flush(surface);
+      for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                     y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < width; ++x) row[x] = x < width / 2 ? 0xffff0000 : 0xff0000ff;
+      }
+      cairo_surface_mark_dirty(surface);
+      EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
+      cairo_surface_destroy(surface);
+      return path;
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_444, 95, 0),
+              0);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return path;
+  }
+
   fs::path Truncated(const fs::path& whole, const std::string& name) const {
     std::ifstream in(whole, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -146,6 +177,48 @@ TEST_F(ImageLoaderTest, BrokenFilesAreRefusedWithOneWarningNamingThem) {
     const auto warnings = scene.Log().Lines(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u) << path;
     EXPECT_NE(warnings[0].find(path.string()), std::string::npos) << warnings[0];
+  }
+}
+
+// Reading off the main thread for thumbnails and bounded full sizes: the picture is averaged down to
+// fit the box turned like itself (never up), keeps its colours where they are, and one of more pixels
+// than allowed is refused with one warning before it is decoded.
+TEST_F(ImageLoaderTest, ReadFitsTheBoxTurnedLikeThePictureAndRefusesTooManyPixels) {
+  struct Case {
+    std::string file;
+    int width, height;
+    Engine::ReadLimits limits;
+    int wantWidth, wantHeight;
+  };
+  const Case cases[] = {
+      {"wide.jpg", 400, 200, {0, 100, 100}, 100, 50},
+      {"wide.png", 400, 200, {0, 100, 100}, 100, 50},
+      {"wide_short.jpg", 400, 200, {0, 100, 30}, 60, 30},
+      {"tall.jpg", 200, 400, {0, 100, 40}, 40, 80},
+      {"small.png", 400, 200, {0, 1000, 1000}, 400, 200},
+      {"whole.jpg", 400, 200, {80000, 0, 0}, 400, 200},
+  };
+  for (const Case& c : cases) {
+    scene.Log().Clear();
+    const auto picture = ImageLoader::Read(WriteHalves(c.file, c.width, c.height), c.limits);
+    ASSERT_TRUE(picture) << c.file;
+    EXPECT_EQ(picture->name, fs::path(c.file).stem().string());
+    ASSERT_EQ(picture->width, c.wantWidth) << c.file;
+    ASSERT_EQ(picture->height, c.wantHeight) << c.file;
+    EXPECT_EQ(picture->format, TextureFormat::RGB24) << c.file;
+    const Engine::Texture2D texture{Engine::DecodedPicture(*picture)};
+    const float lossy = 12.0f / 255.0f;
+    EXPECT_TRUE(Near(texture.GetPixel(1, c.wantHeight / 2), {1, 0, 0, 1}, lossy)) << c.file;
+    EXPECT_TRUE(Near(texture.GetPixel(c.wantWidth - 2, c.wantHeight / 2), {0, 0, 1, 1}, lossy)) << c.file;
+    EXPECT_TRUE(scene.Log().Lines(LogLevel::Warning).empty()) << c.file;
+  }
+  for (const std::string file : {"many.jpg", "many.png"}) {
+    scene.Log().Clear();
+    EXPECT_FALSE(ImageLoader::Read(WriteHalves(file, 400, 200), {79999, 0, 0}));
+    const auto warnings = scene.Log().Lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << file;
+    EXPECT_NE(warnings[0].find(file + ": 400 x 200 pixels is more than 0.079999 megapixels"), std::string::npos)
+        << warnings[0];
   }
 }
 

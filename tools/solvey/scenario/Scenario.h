@@ -27,6 +27,8 @@ struct Scenario {
   std::optional<std::string> language;
   // The album refuses every save, as a photo library the app may not write to.
   bool albumUnwritable = false;
+  // The folder of the user's own background pictures; none is read without it.
+  std::optional<std::filesystem::path> backgrounds;
 
   std::map<std::string, int> preferences;
   // Permissions not listed are never asked yet, as after a fresh installation.

@@ -110,6 +110,7 @@ StepOutcome ScenarioActions::Begin(const ScenarioStep& step, int frame) {
     case StepAction::ExpectActive:
     case StepAction::ExpectPicture:
     case StepAction::ExpectAlbum:
+    case StepAction::ExpectShared:
       return checks_.Check(step);
     case StepAction::ExpectLog:
       if (log_.Contains(step.text) == step.flag) return StepOutcome::Done();

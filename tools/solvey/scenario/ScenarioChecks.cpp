@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/UiManager.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
@@ -24,6 +26,7 @@
 #include "platform/media/PicturesDirectory.h"
 #include "platform/media/SafeFileName.h"
 #include "tools/solvey/scenario/ObjectPath.h"
+#include "tools/solvey/scenario/ScenarioSetup.h"
 
 namespace Scenarios {
 
@@ -97,6 +100,8 @@ StepOutcome ScenarioChecks::Check(const ScenarioStep& step) const {
       return Picture(step);
     case StepAction::ExpectAlbum:
       return Album(step);
+    case StepAction::ExpectShared:
+      return Shared(step);
     default:
       return StepOutcome::Failed("not a check");
   }
@@ -185,6 +190,24 @@ StepOutcome ScenarioChecks::Album(const ScenarioStep& step) const {
   if (error) return StepOutcome::Failed(fmt::format("cannot read {}: {}", album.string(), error.message()));
   if (files == step.count) return StepOutcome::Done();
   return StepOutcome::Failed(fmt::format("album holds {} {}file{}, expected {}", files,
+                                         extension.empty() ? "" : "\"" + step.extension + "\" ",
+                                         files == 1 ? "" : "s", step.count));
+}
+
+StepOutcome ScenarioChecks::Shared(const ScenarioStep& step) const {
+  const std::filesystem::path list = ScenarioSetup::SharedList(Engine::Preferences::Directory());
+  std::ifstream lines(list);
+  const std::string extension = Lower(step.extension);
+  int files = 0;
+  for (std::string line; std::getline(lines, line);) {
+    // The handler is handed a file that must still be there for the receiving app to read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(line, error))
+      return StepOutcome::Failed(fmt::format("shared {}, which is not a file", line));
+    if (extension.empty() || Lower(std::filesystem::path(line).extension().string()) == extension) ++files;
+  }
+  if (files == step.count) return StepOutcome::Done();
+  return StepOutcome::Failed(fmt::format("{} {}file{} shared, expected {}", files,
                                          extension.empty() ? "" : "\"" + step.extension + "\" ",
                                          files == 1 ? "" : "s", step.count));
 }

@@ -91,6 +91,7 @@ const std::vector<ActionForm>& Forms() {
       {"expect_active", StepAction::ExpectActive, Value::Text, {{"active", Value::Flag, true}}},
       {"expect_picture", StepAction::ExpectPicture, Value::Text, {{"name", Value::Wanted, true}}},
       {"expect_album", StepAction::ExpectAlbum, Value::Count, {{"ext", Value::Extension, false}}},
+      {"expect_shared", StepAction::ExpectShared, Value::Count, {{"ext", Value::Extension, false}}},
       {"quit", StepAction::Quit, Value::Yes, {}},
   };
   return forms;
@@ -313,6 +314,8 @@ void ReadSettings(const Json& json, Scenario& scenario) {
       scenario.height = static_cast<int>(Whole(value[1], where, key, 1, 16384));
     } else if (key == "language") {
       scenario.language = Text(value, where, key);
+    } else if (key == "backgrounds") {
+      scenario.backgrounds = Text(value, where, key);
     } else if (key == "album") {
       if (Text(value, where, key) != "unwritable") FailKey(where, key, "expected \"unwritable\"");
       scenario.albumUnwritable = true;
@@ -393,6 +396,9 @@ ScenarioParser::Result ScenarioParser::ParseFile(const std::filesystem::path& fi
   if (!in || in.bad()) return {std::nullopt, "cannot read " + file.string()};
   Result result = Parse(text.str());
   if (!result.scenario) result.error = file.string() + ": " + result.error;
+  // A folder named in the file is where the file is, wherever the run starts.
+  if (result.scenario && result.scenario->backgrounds && result.scenario->backgrounds->is_relative())
+    result.scenario->backgrounds = file.parent_path() / *result.scenario->backgrounds;
   return result;
 }
 

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/Common/Scripts/UI/BackgroundPictureFolder.h"
 #include "engine/core/Preferences.h"
+#include "platform/media/MediaAsset.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/localization/Localization.h"
 #include "platform/permissions/PermissionStore.h"
@@ -42,7 +44,17 @@ std::string ScenarioSetup::ApplyToOptions(const Scenario& scenario, Platform::La
     std::filesystem::remove_all(data / "Pictures", error);
     std::ofstream(data / "Pictures") << "not a folder\n";
   }
+  // The user's own pictures stay out of a run unless it names a folder of them.
+  Vantori::Common::UI::BackgroundPictureFolder::SetLocation(scenario.backgrounds.value_or(std::filesystem::path()));
+  // Shares are written down instead of reaching the desktop's opener: the handler appends the file it
+  // is given to a list that expect_shared reads. The path is a positional parameter, never script text.
+  Platform::MediaAsset::SetShareHandler(
+      {"/bin/sh", "-c", "printf '%s\\n' \"$1\" >> \"$0\"", SharedList(data).string()});
   return {};
+}
+
+std::filesystem::path ScenarioSetup::SharedList(const std::filesystem::path& dataDirectory) {
+  return dataDirectory / "shared.txt";
 }
 
 std::string ScenarioSetup::ApplyToEngine(const Scenario& scenario) {

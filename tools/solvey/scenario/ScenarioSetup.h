@@ -16,12 +16,15 @@ class ScenarioSetup {
   // have no seed), identity and platform over what the command line said. Without a data directory,
   // a fresh one under the temporary folder, so that a run never touches the user's own preferences;
   // the caller removes it after the run. The pictures folder of the process becomes <data>/Pictures, so
-  // the app's album is <data>/Pictures/Vantori. Empty when done, else why not.
+  // the app's album is <data>/Pictures/Vantori. Shares start no other program: each shared file's path
+  // is added as a line to SharedList(<data>). Empty when done, else why not.
   static std::string ApplyToOptions(const Scenario& scenario, Platform::LaunchOptions& options);
   // After LaunchOptions::ApplyToEngine, with the data directory in place: the preferences stored, the
   // permissions answered as listed (the others never asked yet) with asking on, and the language.
   // Empty when all is in place, else what could not be.
   static std::string ApplyToEngine(const Scenario& scenario);
+
+  static std::filesystem::path SharedList(const std::filesystem::path& dataDirectory);
 };
 
 }  // namespace Scenarios

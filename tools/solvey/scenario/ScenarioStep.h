@@ -34,6 +34,7 @@ enum class StepAction {
   ExpectActive,
   ExpectPicture,
   ExpectAlbum,
+  ExpectShared,
   Quit,
 };
 
@@ -52,7 +53,8 @@ struct ScenarioStep {
   // expect_text's text (contained, or the whole text when `exact`); expect_picture's name.
   std::string expected;
   bool exact = false;
-  // expect_album: how many files, counting only those with this extension (".jpg") unless empty.
+  // expect_album, expect_shared: how many files, counting only those with this extension (".jpg")
+  // unless empty.
   int count = 0;
   std::string extension;
   // wait, shake: how long; wait_log: the time-out.

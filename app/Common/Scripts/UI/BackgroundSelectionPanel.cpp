@@ -1,5 +1,7 @@
 #include "app/Common/Scripts/UI/BackgroundSelectionPanel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "app/Common/Scripts/Constants.h"
@@ -49,6 +51,24 @@ void BackgroundSelectionPanel::OnCreate() {
   CreateButtonForImage(nullptr);
   LoadImages();
   for (Engine::Texture2D* image : _images) CreateButtonForImage(image);
+  if (!_userImagesFolder.empty()) {
+    const Engine::Ref<BackgroundSelectionPanel> self(this);
+    _userImages = std::make_unique<BackgroundPictureFolder>(
+        _userImagesFolder,
+        [self](BackgroundPictureFolder::Entry entry) {
+          if (BackgroundSelectionPanel* panel = self.Get()) panel->AddUserImages(std::move(entry));
+        },
+        [self](Engine::Texture2D& image) {
+          if (BackgroundSelectionPanel* panel = self.Get()) panel->OnUserImageGrown(image);
+        },
+        [self] {
+          BackgroundSelectionPanel* panel = self.Get();
+          if (panel == nullptr) return;
+          panel->_userImagesLoaded = true;
+          Engine::Log::Info(fmt::format("[BackgroundSelectionPanel] {} of the user's pictures from {}",
+                                        panel->_userImagesAdded, panel->_userImagesFolder.string()));
+        });
+  }
   if (auto* back = GetComponent<AndroidBackButtonBehaviour>())
     back->OnBackButtonPressed().Add(this, &BackgroundSelectionPanel::OnAndroidBackButtonClick);
 }
@@ -99,6 +119,30 @@ void BackgroundSelectionPanel::LoadImages() {
   });
 }
 
+void BackgroundSelectionPanel::AddUserImages(BackgroundPictureFolder::Entry entry) {
+  std::vector<std::unique_ptr<Engine::Texture2D>> pictures;
+  for (std::unique_ptr<Engine::Texture2D>* picture : {&entry.picture, &entry.partner}) {
+    if (!*picture) continue;
+    if (GetImageFromAllDatabase((*picture)->Name()) != nullptr) {
+      Engine::Log::Warning("[BackgroundSelectionPanel] Left out the user's picture " + (*picture)->Name() +
+                           ": a built-in picture has that name");
+      continue;
+    }
+    pictures.push_back(std::move(*picture));
+  }
+  if (pictures.empty()) return;
+  // The first that is left gets the toggle: the portrait picture, or its partner alone.
+  Engine::Texture2D* shown = pictures.front().get();
+  for (auto& picture : pictures) _allImagesDatabase.push_back(std::move(picture));
+  _images.push_back(shown);
+  ++_userImagesAdded;
+  CreateButtonForImage(shown);
+}
+
+void BackgroundSelectionPanel::OnUserImageGrown(Engine::Texture2D& image) {
+  if (&image == _currentImage.Get()) SelectImage(&image);
+}
+
 void BackgroundSelectionPanel::CreateButtonForImage(Engine::Texture2D* image) {
   Engine::RectTransform* root = _togglesRoot.Get();
   if (!_imageToggleTemplate.build || root == nullptr) {
@@ -146,6 +190,11 @@ void BackgroundSelectionPanel::SelectImageDeviceRotationAware(Engine::Texture2D*
 
 void BackgroundSelectionPanel::SelectImage(Engine::Texture2D* image) {
   _currentImage = image;
+  // A user's picture is held small until chosen; the pair that Continue reports needs both at full size.
+  if (_userImages && image != nullptr) {
+    _userImages->GrowToFullSize(GetImagePortrait(image));
+    _userImages->GrowToFullSize(GetImageLandscape(image));
+  }
   InitRenderTextureIfNecessaryAndPossible();
   if (image != nullptr)
     Postprocessing::AspectFill_Rotate_BlitHelper::BlitWithDeviceRotation(image, _tempRenderTexture.get());

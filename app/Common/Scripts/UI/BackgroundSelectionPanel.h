@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/BackgroundImageData.h"
+#include "app/Common/Scripts/UI/BackgroundPictureFolder.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -22,6 +24,9 @@ namespace Vantori::Common::UI {
 // "Backgrounds/" folder (a portrait picture stands for its landscape partner), a large preview turned
 // and aspect-filled for the held orientation, and the choice reported as a portrait/landscape pair when
 // the panel closes: continue reports the current choice, the back key the one from before the showing.
+// The user's own pictures (a folder set before creation, same naming rule) follow the built-in ones:
+// read off the main thread, their toggles are added as they arrive, and a picture that is touched is
+// read again at full size. A user picture with a built-in picture's name is left out with a warning.
 // The panel owns the loaded pictures; the pairs it reports hold handles that read null once it is gone.
 // Needs the back-key component on its own object. Main thread only.
 class BackgroundSelectionPanel : public AbstractPanel {
@@ -38,6 +43,11 @@ class BackgroundSelectionPanel : public AbstractPanel {
   void SetTogglesRoot(Engine::RectTransform* root) { _togglesRoot = root; }
   Engine::RawImage* PreviewRawImage() const { return _previewRawImage.Get(); }
   void SetPreviewRawImage(Engine::RawImage* preview) { _previewRawImage = preview; }
+  // The folder of the user's own pictures; empty (the default): none.
+  const std::filesystem::path& UserImagesFolder() const { return _userImagesFolder; }
+  void SetUserImagesFolder(std::filesystem::path folder) { _userImagesFolder = std::move(folder); }
+  // Whether the user's folder is still being read.
+  bool IsLoadingUserImages() const { return _userImages && !_userImagesLoaded; }
 
   // Raised when the panel closes. Starts with one do-nothing subscriber.
   Engine::Event<BackgroundImageData> OnBackgroundSelect{[](BackgroundImageData) {}};
@@ -82,6 +92,8 @@ class BackgroundSelectionPanel : public AbstractPanel {
   void SelectImageDeviceRotationAware(Engine::Texture2D* image);
   void SelectImage(Engine::Texture2D* image);
   void InitRenderTextureIfNecessaryAndPossible();
+  void AddUserImages(BackgroundPictureFolder::Entry entry);
+  void OnUserImageGrown(Engine::Texture2D& image);
 
   Engine::Template _imageToggleTemplate;
   Engine::Ref<Engine::RectTransform> _togglesRoot;
@@ -93,6 +105,11 @@ class BackgroundSelectionPanel : public AbstractPanel {
   std::vector<Engine::Texture2D*> _images;
   // Owns every picture of the folder; _images and the selection point into it.
   std::vector<std::unique_ptr<Engine::Texture2D>> _allImagesDatabase;
+  std::filesystem::path _userImagesFolder;
+  // After the pictures: it stops delivering into them before they go.
+  std::unique_ptr<BackgroundPictureFolder> _userImages;
+  bool _userImagesLoaded = false;
+  int _userImagesAdded = 0;
 };
 
 }  // namespace Vantori::Common::UI

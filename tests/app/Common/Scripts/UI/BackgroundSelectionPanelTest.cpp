@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,7 +121,7 @@ class BackgroundSelectionPanelTest : public ::testing::Test {
   }
 
   // Builds the picker, runs its first frame (it starts hidden) and shows it.
-  void Start(bool withOrientationManager = true) {
+  void Start(bool withOrientationManager = true, const fs::path& userFolder = {}) {
     if (withOrientationManager) scene_.Create("Orientation").AddComponent<DeviceOrientationManager>();
     Engine::SceneObject& canvas = scene_.Create("Canvas");
     canvas.AddComponent<Engine::RectTransform>();
@@ -140,6 +142,7 @@ class BackgroundSelectionPanelTest : public ::testing::Test {
     panel_->SetImageToggleTemplate(ToggleTemplate());
     panel_->SetTogglesRoot(&togglesRoot_->AddComponent<Engine::RectTransform>());
     panel_->SetPreviewRawImage(preview_);
+    panel_->SetUserImagesFolder(userFolder);
     panel_->OnBackgroundSelect.Add([this](BackgroundImageData data) { reports_.push_back(Names(data)); });
     panelObject.SetActive(true);
     scene_.Step();
@@ -171,6 +174,18 @@ class BackgroundSelectionPanelTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& child : togglesRoot_->Children()) names.push_back(child->Name());
     return names;
+  }
+
+  // Runs frames until `done` holds, as the worker's pictures arrive at frame starts; false after 10 s.
+  template <class Done>
+  bool StepUntil(Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      scene_.Step();
+    }
+    return true;
   }
 
   Texture2D* Picture(const std::string& name) { return panel_->GetImageFromAllDatabase(name); }
@@ -384,6 +399,40 @@ TEST_F(BackgroundSelectionPanelTest, WithoutAnOrientationManagerThePictureIsUsed
   EXPECT_EQ(scene_.Log().Lines(LogLevel::Error), std::vector<std::string>{"DeviceRotationManager null"});
   panel_->OnContinueButtonClick();
   EXPECT_EQ(reports_, (std::vector<std::pair<std::string, std::string>>{{"a_portrait", "a_landscape"}}));
+}
+
+// The user's pictures come after the built-in ones, their toggles added as they arrive; one with a
+// built-in picture's name is left out. They arrive small; a touched one and its partner are read again
+// at full size in the same textures, and the preview and the reported pair show them.
+TEST_F(BackgroundSelectionPanelTest, TheUsersPicturesFollowAndGrowToFullSizeWhenTouched) {
+  AddPicture("a_portrait", 4, 8, kRed);
+  const fs::path user = folder_ / "user";
+  fs::create_directories(user);
+  WritePng(user / "d_portrait.png", 600, 1000, kGreen);
+  WritePng(user / "d_landscape.png", 1000, 600, kBlue);
+  WritePng(user / "a_portrait.png", 4, 8, kWhite);
+  WritePng(user / "e.png", 40, 40, kWhite);
+  Start(true, user);
+  ASSERT_TRUE(StepUntil([&] { return !panel_->IsLoadingUserImages(); }));
+  EXPECT_EQ(ToggleNames(), (std::vector<std::string>{"Background None", "Background a_portrait",
+                                                      "Background d_portrait", "Background e"}));
+  EXPECT_EQ(scene_.Log().Lines(LogLevel::Warning),
+            std::vector<std::string>{
+                "[BackgroundSelectionPanel] Left out the user's picture a_portrait: a built-in picture has that name"});
+  Texture2D* portrait = Picture("d_portrait");
+  Texture2D* landscape = Picture("d_landscape");
+  ASSERT_TRUE(portrait && landscape);
+  EXPECT_LT(portrait->Width(), 600);
+  EXPECT_LT(landscape->Width(), 1000);
+
+  Touch("Background d_portrait");
+  ASSERT_TRUE(StepUntil([&] { return portrait->Width() == 600 && landscape->Width() == 1000; }));
+  EXPECT_EQ(portrait->Height(), 1000);
+  EXPECT_EQ(Picture("d_portrait"), portrait);
+  ASSERT_TRUE(PreviewTexture());
+  EXPECT_EQ(CentreRgb(*PreviewTexture()), kGreen);
+  panel_->OnContinueButtonClick();
+  EXPECT_EQ(reports_, (std::vector<std::pair<std::string, std::string>>{{"d_portrait", "d_landscape"}}));
 }
 
 }  // namespace

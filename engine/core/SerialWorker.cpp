@@ -1,10 +1,10 @@
-#include "platform/recorder/SerialWorker.h"
+#include "engine/core/SerialWorker.h"
 
 #include <system_error>
 
 #include "engine/core/Guarded.h"
 
-namespace Platform {
+namespace Engine {
 
 SerialWorker::~SerialWorker() {
   {
@@ -45,4 +45,4 @@ void SerialWorker::Run() {
   }
 }
 
-}  // namespace Platform
+}  // namespace Engine

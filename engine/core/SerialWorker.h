@@ -6,11 +6,12 @@
 #include <mutex>
 #include <thread>
 
-namespace Platform {
+namespace Engine {
 
-// One thread that runs jobs in the order they were posted: a recorder's recoveries, takes and their
-// finishing, so no two of them touch the cache folder at once. The thread starts with the first job.
-// The destructor waits for the job in progress and drops those not begun.
+// One thread that runs jobs in the order they were posted, so no two of them touch the same files at
+// once (a recorder's recoveries and takes, a folder of pictures being read). The thread starts with
+// the first job; a job may post more. The destructor waits for the job in progress and drops those not
+// begun.
 class SerialWorker {
  public:
   SerialWorker() = default;
@@ -31,4 +32,4 @@ class SerialWorker {
   std::thread thread_;
 };
 
-}  // namespace Platform
+}  // namespace Engine
