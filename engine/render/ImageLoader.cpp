@@ -1,18 +1,18 @@
 #include "engine/render/ImageLoader.h"
 
 #include <fmt/format.h>
-#include <png.h>
 #include <libyuv/scale_argb.h>
 #include <libyuv/scale_rgb.h>
+#include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -67,10 +67,11 @@ bool Shrink(DecodedPicture& picture, const ReadLimits& limits) {
   const int channels = static_cast<int>(BytesPerPixel(picture.format));
   // Both scalers treat their pixels' bytes alike, so the order of the channels does not matter.
   const int failed =
-      channels == 4 ? libyuv::ARGBScale(picture.pixels.Data(), picture.width * 4, picture.width, picture.height,
-                                        smaller.pixels.Data(), width * 4, width, height, libyuv::kFilterBox)
-                    : libyuv::RGBScale(picture.pixels.Data(), picture.width * 3, picture.width, picture.height,
-                                       smaller.pixels.Data(), width * 3, width, height, libyuv::kFilterBox);
+      channels == 4
+          ? libyuv::ARGBScale(picture.pixels.Data(), picture.width * 4, picture.width, picture.height,
+                              smaller.pixels.Data(), width * 4, width, height, libyuv::kFilterBox)
+          : libyuv::RGBScale(picture.pixels.Data(), picture.width * 3, picture.width, picture.height,
+                             smaller.pixels.Data(), width * 3, width, height, libyuv::kFilterBox);
   if (failed != 0) return false;
   smaller.name = std::move(picture.name);
   picture = std::move(smaller);

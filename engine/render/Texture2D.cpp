@@ -97,8 +97,9 @@ void Texture2D::Replace(DecodedPicture&& picture) {
                             static_cast<std::size_t>(std::max(picture.height, 0)) *
                             BytesPerPixel(picture.format);
   if (picture.pixels.Size() != bytes || picture.width > MaxTextureSize || picture.height > MaxTextureSize) {
-    Log::Error(fmt::format("[Texture2D] A picture of {} x {} pixels came with {} bytes; the texture stays as it was",
-                           picture.width, picture.height, picture.pixels.Size()));
+    Log::Error(
+        fmt::format("[Texture2D] A picture of {} x {} pixels came with {} bytes; the texture stays as it was",
+                    picture.width, picture.height, picture.pixels.Size()));
     return;
   }
   width_ = picture.width;

@@ -101,8 +101,9 @@ class ImageLoaderTest : public ::testing::Test {
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    EXPECT_EQ(tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_444, 95, 0),
-              0);
+    EXPECT_EQ(
+        tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_444, 95, 0),
+        0);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
     tjFree(jpeg);
@@ -191,12 +192,9 @@ TEST_F(ImageLoaderTest, ReadFitsTheBoxTurnedLikeThePictureAndRefusesTooManyPixel
     int wantWidth, wantHeight;
   };
   const Case cases[] = {
-      {"wide.jpg", 400, 200, {0, 100, 100}, 100, 50},
-      {"wide.png", 400, 200, {0, 100, 100}, 100, 50},
-      {"wide_short.jpg", 400, 200, {0, 100, 30}, 60, 30},
-      {"tall.jpg", 200, 400, {0, 100, 40}, 40, 80},
-      {"small.png", 400, 200, {0, 1000, 1000}, 400, 200},
-      {"whole.jpg", 400, 200, {80000, 0, 0}, 400, 200},
+      {"wide.jpg", 400, 200, {0, 100, 100}, 100, 50},     {"wide.png", 400, 200, {0, 100, 100}, 100, 50},
+      {"wide_short.jpg", 400, 200, {0, 100, 30}, 60, 30}, {"tall.jpg", 200, 400, {0, 100, 40}, 40, 80},
+      {"small.png", 400, 200, {0, 1000, 1000}, 400, 200}, {"whole.jpg", 400, 200, {80000, 0, 0}, 400, 200},
   };
   for (const Case& c : cases) {
     scene.Log().Clear();
@@ -217,7 +215,8 @@ TEST_F(ImageLoaderTest, ReadFitsTheBoxTurnedLikeThePictureAndRefusesTooManyPixel
     EXPECT_FALSE(ImageLoader::Read(WriteHalves(file, 400, 200), {79999, 0, 0}));
     const auto warnings = scene.Log().Lines(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u) << file;
-    EXPECT_NE(warnings[0].find(file + ": 400 x 200 pixels is more than 0.079999 megapixels"), std::string::npos)
+    EXPECT_NE(warnings[0].find(file + ": 400 x 200 pixels is more than 0.079999 megapixels"),
+              std::string::npos)
         << warnings[0];
   }
 }

@@ -7,9 +7,9 @@
 
 #include "app/Common/Scripts/UI/BackgroundPictureFolder.h"
 #include "engine/core/Preferences.h"
-#include "platform/media/MediaAsset.h"
 #include "platform/camera/CameraSelection.h"
 #include "platform/localization/Localization.h"
+#include "platform/media/MediaAsset.h"
 #include "platform/permissions/PermissionStore.h"
 #include "platform/permissions/Permissions.h"
 
@@ -45,7 +45,8 @@ std::string ScenarioSetup::ApplyToOptions(const Scenario& scenario, Platform::La
     std::ofstream(data / "Pictures") << "not a folder\n";
   }
   // The user's own pictures stay out of a run unless it names a folder of them.
-  Vantori::Common::UI::BackgroundPictureFolder::SetLocation(scenario.backgrounds.value_or(std::filesystem::path()));
+  Vantori::Common::UI::BackgroundPictureFolder::SetLocation(
+      scenario.backgrounds.value_or(std::filesystem::path()));
   // Shares are written down instead of reaching the desktop's opener: the handler appends the file it
   // is given to a list that expect_shared reads. The path is a positional parameter, never script text.
   Platform::MediaAsset::SetShareHandler(

@@ -106,8 +106,8 @@ void BackgroundPictureFolder::ReadFolder() {
     if (BackgroundSelectionPanel::IsImageNameLandscape(name) &&
         byName.contains(BackgroundSelectionPanel::GetImageNamePortrait(name)))
       continue;  // read with its portrait partner
-    const auto partner = portrait ? byName.find(BackgroundSelectionPanel::GetImageNameLandscape(name))
-                                  : byName.end();
+    const auto partner =
+        portrait ? byName.find(BackgroundSelectionPanel::GetImageNameLandscape(name)) : byName.end();
     Pending pending{std::nullopt, file, std::nullopt,
                     partner == byName.end() ? std::filesystem::path() : partner->second};
     worker_.Post([this, pending = std::move(pending)]() mutable {

@@ -415,10 +415,10 @@ TEST_F(BackgroundSelectionPanelTest, TheUsersPicturesFollowAndGrowToFullSizeWhen
   Start(true, user);
   ASSERT_TRUE(StepUntil([&] { return !panel_->IsLoadingUserImages(); }));
   EXPECT_EQ(ToggleNames(), (std::vector<std::string>{"Background None", "Background a_portrait",
-                                                      "Background d_portrait", "Background e"}));
+                                                     "Background d_portrait", "Background e"}));
   EXPECT_EQ(scene_.Log().Lines(LogLevel::Warning),
-            std::vector<std::string>{
-                "[BackgroundSelectionPanel] Left out the user's picture a_portrait: a built-in picture has that name"});
+            std::vector<std::string>{"[BackgroundSelectionPanel] Left out the user's picture a_portrait: a "
+                                     "built-in picture has that name"});
   Texture2D* portrait = Picture("d_portrait");
   Texture2D* landscape = Picture("d_landscape");
   ASSERT_TRUE(portrait && landscape);
