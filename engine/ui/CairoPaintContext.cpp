@@ -351,17 +351,28 @@ void CairoPaintContext::FillPath(Color color) {
 
 void CairoPaintContext::FillPathWithTexture(const Texture& texture, const cairo_matrix_t& map, Color tint) {
   const float a = std::clamp(tint.a, 0.0f, 1.0f) * alpha_;
-  const CairoTextureCache::Picture& picture = textures_.Get(texture, tint);
-  if (a <= 0.0f || !picture.pattern) {
-    cairo_new_path(cairo_);
-    return;
-  }
-  cairo_pattern_set_matrix(picture.pattern, &map);
-  // At one texel per pixel, nearest sampling is exact and much cheaper than filtering.
+  // How many texels fall on a device pixel, along the axis that shrinks least.
   cairo_matrix_t toTexel;
   cairo_get_matrix(cairo_, &toTexel);
   cairo_matrix_invert(&toTexel);
   cairo_matrix_multiply(&toTexel, &toTexel, &map);
+  const double shrink = std::min(std::hypot(toTexel.xx, toTexel.yx), std::hypot(toTexel.xy, toTexel.yy));
+  const CairoTextureCache::Picture& picture = textures_.Get(texture, tint, shrink);
+  if (a <= 0.0f || !picture.pattern) {
+    cairo_new_path(cairo_);
+    return;
+  }
+  // A reduced copy has fewer texels: the same map, scaled to its size.
+  cairo_matrix_t pictureMap = map;
+  if (picture.width != texture.Width() || picture.height != texture.Height()) {
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, static_cast<double>(picture.width) / texture.Width(),
+                            static_cast<double>(picture.height) / texture.Height());
+    cairo_matrix_multiply(&pictureMap, &map, &scale);
+    cairo_matrix_multiply(&toTexel, &toTexel, &scale);
+  }
+  cairo_pattern_set_matrix(picture.pattern, &pictureMap);
+  // At one texel per pixel, nearest sampling is exact and much cheaper than filtering.
   const bool unit = std::fabs(std::fabs(toTexel.xx) - 1.0) < 1e-3 &&
                     std::fabs(std::fabs(toTexel.yy) - 1.0) < 1e-3 && std::fabs(toTexel.xy) < 1e-3 &&
                     std::fabs(toTexel.yx) < 1e-3;

@@ -1,12 +1,16 @@
 #include "engine/ui/CairoTextureCache.h"
 
 #include <cairo.h>
+#include <libyuv/scale_argb.h>
+#include <libyuv/scale_rgb.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -15,6 +19,8 @@ namespace Engine {
 namespace {
 
 constexpr std::uint32_t White = 0xffffff;
+// A texture is drawn at most 64 times smaller from a copy of its own.
+constexpr int MaxLevel = 6;
 
 std::uint32_t Channel(float value) {
   return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -95,11 +101,39 @@ Flags ConvertRows(const std::uint8_t* src, int width, int height, std::uint8_t* 
   return flags;
 }
 
+// The texture's RGBA bytes box filtered down to `width` × `height`; empty when its pixels are too few.
+// Three-byte pictures (photos) are reduced before they are widened, without a whole-size RGBA copy.
+std::vector<std::uint8_t> Reduced(const Texture& texture, int width, int height) {
+  const PixelView pixels = texture.Pixels();
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> rgba(count * 4);
+  if (!pixels.Empty() && pixels.format == TextureFormat::RGB24 && pixels.width == texture.Width() &&
+      pixels.height == texture.Height()) {
+    std::vector<std::uint8_t> rgb(count * 3);
+    libyuv::RGBScale(pixels.data, static_cast<int>(pixels.stride), pixels.width, pixels.height, rgb.data(),
+                     width * 3, width, height, libyuv::kFilterBox);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::memcpy(&rgba[i * 4], &rgb[i * 3], 3);
+      rgba[i * 4 + 3] = 0xff;
+    }
+    return rgba;
+  }
+  const std::span<const std::uint8_t> whole = texture.Rgba();
+  if (whole.size() <
+      static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4)
+    return {};
+  // The bytes are scaled alike whatever their order.
+  libyuv::ARGBScale(whole.data(), texture.Width() * 4, texture.Width(), texture.Height(), rgba.data(),
+                    width * 4, width, height, libyuv::kFilterBox);
+  return rgba;
+}
+
 }  // namespace
 
 std::size_t CairoTextureCache::KeyHash::operator()(const Key& key) const {
   std::uint64_t h = (static_cast<std::uint64_t>(key.texture.index) << 32 | key.texture.generation) ^
-                    (static_cast<std::uint64_t>(key.tint) * 0x9e3779b97f4a7c15ull);
+                    (static_cast<std::uint64_t>(key.tint) * 0x9e3779b97f4a7c15ull) ^
+                    (static_cast<std::uint64_t>(key.level) << 56);
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
   return static_cast<std::size_t>(h ^ (h >> 32));
@@ -109,12 +143,18 @@ CairoTextureCache::~CairoTextureCache() {
   for (auto& [key, entry] : entries_) Release(entry);
 }
 
-const CairoTextureCache::Picture& CairoTextureCache::Get(const Texture& texture, Color tint) {
+const CairoTextureCache::Picture& CairoTextureCache::Get(const Texture& texture, Color tint, double shrink) {
+  int level = 0;
+  while (level < MaxLevel && shrink >= 2.0 && (texture.Width() >> (level + 1)) > 0 &&
+         (texture.Height() >> (level + 1)) > 0) {
+    shrink /= 2.0;
+    ++level;
+  }
   const auto lookup = [&](std::uint32_t packed) -> Entry& {
-    auto [it, added] = entries_.try_emplace(Key{texture.Handle(), packed});
+    auto [it, added] = entries_.try_emplace(Key{texture.Handle(), packed, level});
     Entry& entry = it->second;
     if (added) entry.texture = Ref<const Texture>(texture);
-    if (added || entry.version != texture.Version()) Convert(texture, packed, entry);
+    if (added || entry.version != texture.Version()) Convert(texture, packed, level, entry);
     entry.used = true;
     return entry;
   };
@@ -137,15 +177,24 @@ void CairoTextureCache::Sweep() {
   }
 }
 
-void CairoTextureCache::Convert(const Texture& texture, std::uint32_t tint, Entry& entry) {
+void CairoTextureCache::Convert(const Texture& texture, std::uint32_t tint, int level, Entry& entry) {
   entry.version = texture.Version();
-  const int width = texture.Width();
-  const int height = texture.Height();
-  const auto rgba = texture.Rgba();
+  const int fullWidth = texture.Width();
+  const int fullHeight = texture.Height();
+  std::vector<std::uint8_t> reduced;
+  std::span<const std::uint8_t> rgba;
+  if (level == 0) {
+    rgba = texture.Rgba();
+  } else if (fullWidth > 0 && fullHeight > 0) {
+    reduced = Reduced(texture, std::max(1, fullWidth >> level), std::max(1, fullHeight >> level));
+    rgba = reduced;
+  }
+  const int width = level == 0 ? fullWidth : std::max(1, fullWidth >> level);
+  const int height = level == 0 ? fullHeight : std::max(1, fullHeight >> level);
   if (width <= 0 || height <= 0 ||
       rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     if (width > 0 && height > 0) {
-      Log::Warning("Texture of " + std::to_string(width) + " x " + std::to_string(height) +
+      Log::Warning("Texture of " + std::to_string(fullWidth) + " x " + std::to_string(fullHeight) +
                    " pixels holds too few bytes; drawing nothing for it");
     }
     Release(entry);

@@ -15,12 +15,15 @@ namespace Engine {
 
 // Textures converted to Cairo's premultiplied pixels, kept between frames and converted again when a
 // texture's version changes. A coloured texture drawn with a tint other than white gets a tinted copy
-// of its own. Owned by the painter; main thread only.
+// of its own. A texture drawn at half its size or less gets a reduced copy (a halving per level, box
+// filtered), so a photo shown as a thumbnail is neither sampled whole in every frame nor held whole in
+// memory. Owned by the painter; main thread only.
 class CairoTextureCache {
  public:
   struct Picture {
     // A padded surface pattern over the pixels (top row first); null for an empty texture.
     cairo_pattern_t* pattern = nullptr;
+    // The picture's size: the texture's own, or less for a reduced copy.
     int width = 0;
     int height = 0;
     // Every visible pixel is white, so a tint can be painted through the texture as a mask.
@@ -33,8 +36,9 @@ class CairoTextureCache {
   CairoTextureCache& operator=(const CairoTextureCache&) = delete;
 
   // The texture's pixels; with a tint whose colour is not white, the pixels of a coloured texture
-  // multiplied by it (the tint's alpha is ignored). Valid until the next Sweep.
-  const Picture& Get(const Texture& texture, Color tint = Color::White);
+  // multiplied by it (the tint's alpha is ignored). `shrink` is how many texels fall on a pixel where it
+  // is drawn: from 2 on, a reduced copy comes back. Valid until the next Sweep.
+  const Picture& Get(const Texture& texture, Color tint = Color::White, double shrink = 1.0);
   // Once a frame: forgets textures that are gone and tinted copies not asked for since the last sweep.
   void Sweep();
   std::size_t Count() const { return entries_.size(); }
@@ -43,6 +47,7 @@ class CairoTextureCache {
   struct Key {
     ObjectHandle texture;
     std::uint32_t tint;  // 0xRRGGBB
+    int level;           // halvings of the size
     friend bool operator==(const Key&, const Key&) = default;
   };
   struct KeyHash {
@@ -56,7 +61,7 @@ class CairoTextureCache {
     Picture picture;
   };
 
-  static void Convert(const Texture& texture, std::uint32_t tint, Entry& entry);
+  static void Convert(const Texture& texture, std::uint32_t tint, int level, Entry& entry);
   static void Release(Entry& entry);
 
   std::unordered_map<Key, Entry, KeyHash> entries_;

@@ -228,6 +228,32 @@ TEST_F(PainterTest, TexelsStayCrispAtOneTexelPerPixel) {
   }
 }
 
+// A photo shown as a thumbnail: drawn eight times smaller, from a reduced copy in either texture
+// format, its quarters stay where they are (the copy's map is scaled to its size), and a pattern of
+// single texels comes out as their average rather than whichever texel the sample hit.
+TEST_F(PainterTest, APictureDrawnSmallIsAveragedAndKeepsItsPlace) {
+  Engine::SceneObject& canvas = MakeCanvas();
+  auto& raw = MakeElement("Raw", canvas, {545, 965}, {400, 400}).AddComponent<Engine::RawImage>();
+  for (const Engine::TextureFormat format : {Engine::TextureFormat::RGBA32, Engine::TextureFormat::RGB24}) {
+    const auto quarters = Quarters(320);
+    auto texture = std::make_unique<Engine::Texture2D>(320, 320, format);
+    texture->SetPixels(quarters->GetPixels());
+    texture->Apply();
+    raw.SetTexture(texture.get());
+    Paint();
+    const Vector2 centres[4] = {{445, 865}, {445, 1065}, {645, 1065}, {645, 865}};
+    const Color seen[4] = {Blue, Red, Green, White};
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(ColorNear(At(centres[q]), seen[q])) << "quarter " << q;
+
+    for (int y = 0; y < 320; ++y) {
+      for (int x = 0; x < 320; ++x) texture->SetPixel(x, y, (x + y) % 2 ? White : Black);
+    }
+    texture->Apply();
+    Paint();
+    EXPECT_TRUE(ColorNear(At({545, 965}), {0.5f, 0.5f, 0.5f, 1.0f}, 6.0f / 255.0f));
+  }
+}
+
 TEST_F(PainterTest, TintMultipliesTheTexture) {
   struct Case {
     Color texel;
