@@ -129,6 +129,15 @@ class PickerRun {
   Clock::time_point created_;
 };
 
+// The process's resident memory, in megabytes.
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
@@ -186,6 +195,7 @@ void PickerOpening(benchmark::State& state) {
         userPictures > 0 ? std::chrono::duration<double>(loaded - run.Started()).count() : 0.0;
     state.counters["loadingMedianMs"] = Median(loading);
     state.counters["loadingLongestMs"] = longest;
+    state.counters["residentMb"] = ResidentMb();
   }
 }
 
