@@ -346,4 +346,53 @@ TEST_F(ScenarioFilesTest, TheUsersOwnPicturesJoinThePicker) {
   EXPECT_EQ(warnings.size(), 3u) << testing::PrintToString(warnings);
 }
 
+// Scrubbing the review: the video pauses while the slider is held; let go, it plays on when it was
+// playing and stays at the new time when it was paused.
+TEST_F(ScenarioFilesTest, ScrubbingTheReview) {
+  ASSERT_EQ(Play("review_scrub"), 0) << Errors();
+  ExpectLooksLikeItsReference("review.png");
+}
+
+// The trash without a shake: back to the recording screen with the camera still locked and the
+// reference image kept, so the next take starts from the record button without a new set-up.
+TEST_F(ScenarioFilesTest, TheTrashGoesBackToTheRecordingScreen) {
+  ASSERT_EQ(Play("trash_take"), 0) << Errors();
+  EXPECT_EQ(All("Showing main panel").size(), 1u);
+  EXPECT_EQ(All("Try Set exposure To: Locked").size(), 1u);
+  EXPECT_EQ(CountContaining("RestoreCameraValuesAndPurge"), 0);
+  EXPECT_EQ(CountContaining("[Recorder] Recording finished"), 2);
+}
+
+// A photo reviewed full screen in both orientations, without the playback strip, and saved: one
+// picture more in the album, the saving card for half a second, then the main screen.
+TEST_F(ScenarioFilesTest, APhotoSavedFromTheReview) {
+  ASSERT_EQ(Play("photo_review_save"), 0) << Errors();
+  EXPECT_EQ(CountContaining("[Recorder] Recording started"), 0);
+  const auto saved = TimeOf("[RecordingManager] SavePhoto End");
+  const std::size_t shown = IndexOf("Showing main panel", IndexOf("[RecordingManager] SavePhoto End"));
+  ASSERT_TRUE(saved);
+  ASSERT_LT(shown, entries_.size());
+  EXPECT_NEAR(entries_[shown].time - *saved, 0.5, kFrame + 0.0006);
+  ExpectLooksLikeItsReference("photo_review.png");
+  ExpectLooksLikeItsReference("photo_review_landscape.png");
+}
+
+// The picker turned with a picture chosen: the preview is redrawn with its landscape partner and back;
+// continue sets the pair, and the thumbnail shows the portrait one. Opened again, a picture touched and
+// the back key: the earlier choice stays, and the effect draws it behind the subject.
+TEST_F(ScenarioFilesTest, ThePickerTurnedAndLeftWithTheBackKey) {
+  ASSERT_EQ(Play("picker_turn"), 0) << Errors();
+  std::vector<std::string> drawn;
+  for (const Entry& entry : entries_)
+    if (entry.text.starts_with("NewImage: ")) drawn.push_back(entry.text.substr(10));
+  // Opened again, the picker first redraws the choice in force.
+  const std::vector<std::string> expected = {"beach_dune_portrait", "beach_dune_landscape",
+                                             "beach_dune_portrait", "beach_dune_portrait",
+                                             "forest_path_portrait"};
+  EXPECT_EQ(drawn, expected);
+  ExpectLooksLikeItsReference("picker.png");
+  ExpectLooksLikeItsReference("picker_landscape.png");
+  ExpectLooksLikeItsReference("picker_effect.png");
+}
+
 }  // namespace

@@ -72,12 +72,16 @@ void BuildPicker(Engine::SceneObject& root) {
   auto& previewImage = preview.Owner().AddComponent<Engine::RawImage>();
   previewImage.SetRaycastTarget(false);
 
+  // A card clear of the screen's edges, as the settings sheet is, so that its rounded corners never
+  // meet the edge with slivers of the preview in them.
   const Widgets::Areas areas =
       Widgets::StretchedAreas(root, "Sheet Area", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   areas.portrait->SetAnchorMax({1.0f, 0.0f});
-  areas.portrait->SetOffsetMax({0.0f, kSheetHeight});
+  areas.portrait->SetOffsetMin({Theme::Margin, Theme::Margin});
+  areas.portrait->SetOffsetMax({-Theme::Margin, Theme::Margin + kSheetHeight});
   areas.landscape->SetAnchorMin({1.0f, 0.0f});
-  areas.landscape->SetOffsetMin({-kSheetWidth, 0.0f});
+  areas.landscape->SetOffsetMin({-Theme::Margin - kSheetWidth, Theme::Margin});
+  areas.landscape->SetOffsetMax({-Theme::Margin, -Theme::Margin});
   Engine::RectTransform& sheet = UiElements::Element(areas.portrait->Owner(), "Sheet");
   UiElements::Stretch(sheet);
   Widgets::Fill(sheet.Owner(), Theme::Sheet, Theme::CardRadius);
