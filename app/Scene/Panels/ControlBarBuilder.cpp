@@ -102,13 +102,16 @@ void BuildBar(Engine::SceneObject& root) {
   Engine::RectTransform& background = Widgets::Place(left.portrait->Owner(), "Background Button",
                                                      {0.5f, 0.5f}, {0.0f, 0.0f}, {kThumbnail, kThumbnail});
   Engine::Image& frame = Widgets::Fill(background.Owner(), Theme::Control, Theme::ThumbnailRadius);
-  background.Owner().AddComponent<Engine::RectMask>();
-  Engine::RectTransform& thumbnail = UiElements::Element(background.Owner(), "Thumbnail");
-  UiElements::Stretch(thumbnail, {0.0f, 0.0f}, {1.0f, 1.0f}, {12.0f, 12.0f}, {-12.0f, -12.0f});
+  // The picture fills a window inside the frame, cropped, as the picker's tiles show it.
+  Engine::RectTransform& window = UiElements::Element(background.Owner(), "Window");
+  UiElements::Stretch(window, {0.0f, 0.0f}, {1.0f, 1.0f}, {12.0f, 12.0f}, {-12.0f, -12.0f});
+  window.Owner().AddComponent<Engine::RectMask>();
+  Engine::RectTransform& thumbnail = UiElements::Element(window.Owner(), "Thumbnail");
+  UiElements::Stretch(thumbnail);
   auto& picture = thumbnail.Owner().AddComponent<Engine::RawImage>();
   picture.SetRaycastTarget(false);
   thumbnail.Owner().AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
-      Engine::AspectRatioFitter::AspectMode::FitInParent);
+      Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
   auto& toggle = background.Owner().AddComponent<Engine::Toggle>();
   toggle.SetTargetGraphic(&frame);
   // Only a press turns it on; the bar turns it off again once a picture is set.

@@ -4,6 +4,7 @@
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -56,15 +57,21 @@ void AspectFill_Rotate_BlitHelper::BlitWithDeviceRotation(const Engine::Texture*
   const double targetAspect = Aspect(*targetRenderTexture);
   int rotation = 0;
   double effectiveTargetAspect = targetAspect;
+  // A phone's screen that stays upright shows a landscape picture turned; a screen that turned with
+  // the device (wider than tall, as the desktop window becomes) already shows it upright, as it shows
+  // the camera's frames.
+  const bool screenTurned = Engine::Screen::Width() > Engine::Screen::Height();
   switch (manager->CurrentDeviceOrientation()) {
     case DeviceOrientation::PortraitUpsideDown:
       rotation = 2;
       break;
     case DeviceOrientation::LandscapeLeft:
+      if (screenTurned) break;
       rotation = 1;
       effectiveTargetAspect = 1.0 / targetAspect;
       break;
     case DeviceOrientation::LandscapeRight:
+      if (screenTurned) break;
       rotation = 3;
       effectiveTargetAspect = 1.0 / targetAspect;
       break;

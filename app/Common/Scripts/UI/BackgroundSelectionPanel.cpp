@@ -205,13 +205,15 @@ void BackgroundSelectionPanel::SelectImage(Engine::Texture2D* image) {
 }
 
 void BackgroundSelectionPanel::InitRenderTextureIfNecessaryAndPossible() {
-  if (_tempRenderTexture) return;
   Engine::RectTransform* rect = CachedRectTransform();
   if (rect == nullptr || Extension::GetCanvas(*rect) == nullptr) return;
   const int width = static_cast<int>(Extension::GetWidthInPixels(*rect));
   const int height = static_cast<int>(Extension::GetHeightInPixels(*rect));
   // A rectangle not laid out yet has no area; the next call tries again.
   if (width <= 0 || height <= 0) return;
+  // Made again only when the screen has turned with the device, so the preview is never stretched.
+  if (_tempRenderTexture && _tempRenderTexture->Width() == width && _tempRenderTexture->Height() == height)
+    return;
   _tempRenderTexture =
       std::make_unique<Engine::RenderTexture>(width, height, Engine::RenderTextureFormat::ARGBFloat);
   _tempRenderTexture->SetName("Background Preview Texture");

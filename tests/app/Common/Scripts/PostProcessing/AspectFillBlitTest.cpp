@@ -13,6 +13,7 @@
 #include "app/Common/Scripts/PostProcessing/AspectFill_Rotate_BlitHelper.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
 #include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -61,30 +62,36 @@ struct OrientedScene {
   Engine::SceneObject* managerObject = nullptr;
 };
 
-// A landscape photo into a portrait target, as the effect's background and the picker's preview draw.
+// A landscape photo into a portrait target, as the effect's background and the picker's preview draw
+// on an upright screen; on a screen that turned with the device, the target is landscape too and the
+// picture is drawn as it is.
 TEST(AspectFillRotateBlitHelper, SetsTheTurnAndAspectRatiosForTheHeldOrientation) {
   struct Case {
     DeviceOrientation reading;
+    bool screenTurned;
     int rotation;
     float sourceOverTarget;
     float targetOverSource;
   };
   constexpr float Wide = (1920.0f / 1080.0f) / (1080.0f / 1920.0f);  // about 3.16
   const Case cases[] = {
-      {DeviceOrientation::Portrait, 0, Wide, 1.0f / Wide},
-      {DeviceOrientation::LandscapeLeft, 1, 1.0f, 1.0f},
-      {DeviceOrientation::LandscapeRight, 3, 1.0f, 1.0f},
-      {DeviceOrientation::PortraitUpsideDown, 2, Wide, 1.0f / Wide},
+      {DeviceOrientation::Portrait, false, 0, Wide, 1.0f / Wide},
+      {DeviceOrientation::LandscapeLeft, false, 1, 1.0f, 1.0f},
+      {DeviceOrientation::LandscapeRight, false, 3, 1.0f, 1.0f},
+      {DeviceOrientation::PortraitUpsideDown, false, 2, Wide, 1.0f / Wide},
       // The manager never holds a flat or unknown reading: it stays at its starting Portrait.
-      {DeviceOrientation::FaceUp, 0, Wide, 1.0f / Wide},
-      {DeviceOrientation::Unknown, 0, Wide, 1.0f / Wide},
+      {DeviceOrientation::FaceUp, false, 0, Wide, 1.0f / Wide},
+      {DeviceOrientation::Unknown, false, 0, Wide, 1.0f / Wide},
+      {DeviceOrientation::LandscapeLeft, true, 0, 1.0f, 1.0f},
+      {DeviceOrientation::LandscapeRight, true, 0, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reading));
     OrientedScene oriented(c.reading);
+    Engine::Screen::SetSize(c.screenTurned ? 192 : 108, c.screenTurned ? 108 : 192);
     Texture2D source(192, 108);
     source.Fill(Color::White);
-    RenderTexture target(108, 192);
+    RenderTexture target(c.screenTurned ? 192 : 108, c.screenTurned ? 108 : 192);
 
     AspectFill_Rotate_BlitHelper::BlitWithDeviceRotation(&source, &target);
 
@@ -97,6 +104,7 @@ TEST(AspectFillRotateBlitHelper, SetsTheTurnAndAspectRatiosForTheHeldOrientation
     EXPECT_EQ(RenderTexture::Active(), &target);
     EXPECT_EQ(TexelAt(target, 53, 101).a, 1.0f) << "the whole target is covered";
     EXPECT_TRUE(oriented.scene.Log().Entries().empty());
+    Engine::Screen::Reset();
   }
 }
 
