@@ -323,20 +323,20 @@ void CairoPaintContext::PopClip() {
   cairo_restore(cairo_);
 }
 
-void CairoPaintContext::RoundedRectPath(const Rect& local, float radius) {
+void CairoPaintContext::RoundedRectPath(cairo_t* cairo, const Rect& local, float radius) {
   const double r = std::clamp(static_cast<double>(radius), 0.0, std::min(local.width, local.height) / 2.0);
   if (r <= 0.0) {
-    cairo_rectangle(cairo_, local.x, local.y, local.width, local.height);
+    cairo_rectangle(cairo, local.x, local.y, local.width, local.height);
     return;
   }
   const double left = local.XMin() + r, right = local.XMax() - r;
   const double bottom = local.YMin() + r, top = local.YMax() - r;
-  cairo_new_sub_path(cairo_);
-  cairo_arc(cairo_, right, bottom, r, -Pi / 2.0, 0.0);
-  cairo_arc(cairo_, right, top, r, 0.0, Pi / 2.0);
-  cairo_arc(cairo_, left, top, r, Pi / 2.0, Pi);
-  cairo_arc(cairo_, left, bottom, r, Pi, 1.5 * Pi);
-  cairo_close_path(cairo_);
+  cairo_new_sub_path(cairo);
+  cairo_arc(cairo, right, bottom, r, -Pi / 2.0, 0.0);
+  cairo_arc(cairo, right, top, r, 0.0, Pi / 2.0);
+  cairo_arc(cairo, left, top, r, Pi / 2.0, Pi);
+  cairo_arc(cairo, left, bottom, r, Pi, 1.5 * Pi);
+  cairo_close_path(cairo);
 }
 
 void CairoPaintContext::FillPath(Color color) {

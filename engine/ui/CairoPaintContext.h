@@ -43,11 +43,13 @@ class CairoPaintContext final : public PaintContext {
   void PopClip() override;
   // Undoes clips the graphic left pushed; the painter calls it after each graphic.
   void End();
+  // Adds a rectangle with corners rounded by `radius` (square at 0) to the context's path.
+  static void RoundedRectPath(cairo_t* cairo, const Rect& local, float radius);
 
  private:
   class MeshRun;
 
-  void RoundedRectPath(const Rect& local, float radius);
+  void RoundedRectPath(const Rect& local, float radius) { RoundedRectPath(cairo_, local, radius); }
   void FillPath(Color color);
   // Fills the current path with the texture, `map` taking local coordinates to texel coordinates.
   void FillPathWithTexture(const Texture& texture, const cairo_matrix_t& map, Color tint);

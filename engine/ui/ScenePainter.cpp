@@ -114,7 +114,8 @@ struct ScenePainter::Cache {
         if (area.width <= 0.0f || area.height <= 0.0f || !Placement(*rect, surfaceHeight, placement))
           return false;
         cairo_set_matrix(cr, &placement);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_new_path(cr);
+        CairoPaintContext::RoundedRectPath(cr, area, mask->CornerRadius());
         cairo_clip(cr);
       }
     }

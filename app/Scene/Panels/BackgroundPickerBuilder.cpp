@@ -51,7 +51,7 @@ Engine::Template Tile() {
             Widgets::Glyph(root, "hide_image", Theme::IconLarge, Theme::TextSecondary);
             Engine::RectTransform& window = UiElements::Element(root, "Window");
             UiElements::Stretch(window, {0.0f, 0.0f}, {1.0f, 1.0f}, {kFrame, kFrame}, {-kFrame, -kFrame});
-            window.Owner().AddComponent<Engine::RectMask>();
+            window.Owner().AddComponent<Engine::RectMask>().SetCornerRadius(Theme::ThumbnailRadius - kFrame);
             Engine::RectTransform& picture = UiElements::Element(window.Owner(), "Picture");
             picture.Owner().AddComponent<Engine::RawImage>().SetRaycastTarget(false);
             picture.Owner().AddComponent<Engine::AspectRatioFitter>().SetAspectMode(

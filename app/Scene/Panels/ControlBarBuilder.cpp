@@ -105,7 +105,7 @@ void BuildBar(Engine::SceneObject& root) {
   // The picture fills a window inside the frame, cropped, as the picker's tiles show it.
   Engine::RectTransform& window = UiElements::Element(background.Owner(), "Window");
   UiElements::Stretch(window, {0.0f, 0.0f}, {1.0f, 1.0f}, {12.0f, 12.0f}, {-12.0f, -12.0f});
-  window.Owner().AddComponent<Engine::RectMask>();
+  window.Owner().AddComponent<Engine::RectMask>().SetCornerRadius(Theme::ThumbnailRadius - 12.0f);
   Engine::RectTransform& thumbnail = UiElements::Element(window.Owner(), "Thumbnail");
   UiElements::Stretch(thumbnail);
   auto& picture = thumbnail.Owner().AddComponent<Engine::RawImage>();
