@@ -30,8 +30,8 @@
 // The background picker in the app at 1080×1920, each frame a step of the fixed clock with its tick and
 // paint: the frame that opens it and the frames until its entrance has ended, with the built-in
 // pictures only and with a folder of the user's own (12-megapixel phone photos). The user's pictures
-// are read from the app's start; measured are the wall time until the last one has its toggle and the
-// longest frame meanwhile, against the median frame.
+// are read from the app's start; measured are the wall time until the last one has its toggle, and the
+// frames of the open picker while they arrive against those after.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -165,7 +165,7 @@ void PickerOpening(benchmark::State& state) {
               allLoaded();
               return ReturningUser::IsShown(run.Scene(), Vantori::Common::UiConstants::MainPanelName);
             },
-            15.0, &loading)) {
+            15.0)) {
       state.SkipWithError("no main screen");
       return;
     }
@@ -182,19 +182,22 @@ void PickerOpening(benchmark::State& state) {
     std::vector<double> shown;
     run.RunUntil([&] { return allLoaded(); }, 120.0, &loading);
     run.RunUntil([] { return false; }, 1.0, &shown);
-    const double longest = *std::max_element(loading.begin(), loading.end());
+    const auto longest = [](const std::vector<double>& frames) {
+      return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+    };
     state.SetIterationTime(Ms(opening) / 1e3);
     state.counters["createMs"] = run.CreationMs();
     state.counters["openFrameMs"] = Ms(opening);
     state.counters["entranceFrames"] = static_cast<double>(entrance.size());
-    state.counters["entranceMaxMs"] =
-        entrance.empty() ? 0.0 : *std::max_element(entrance.begin(), entrance.end());
+    state.counters["entranceMaxMs"] = longest(entrance);
     state.counters["shownFrameMs"] = Median(shown);
+    state.counters["shownLongestMs"] = longest(shown);
     state.counters["toggles"] = static_cast<double>(run.Picker()->Images().size() + 1);
     state.counters["allLoadedS"] =
         userPictures > 0 ? std::chrono::duration<double>(loaded - run.Started()).count() : 0.0;
     state.counters["loadingMedianMs"] = Median(loading);
-    state.counters["loadingLongestMs"] = longest;
+    state.counters["loadingFrames"] = static_cast<double>(loading.size());
+    state.counters["loadingLongestMs"] = longest(loading);
     state.counters["residentMb"] = ResidentMb();
   }
 }

@@ -119,7 +119,10 @@ struct ScenePainter::Cache {
         cairo_clip(cr);
       }
     }
-    return true;
+    // A graphic scrolled out of its mask (most tiles of a long grid) costs nothing to paint.
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    return right > left && bottom > top;
   }
 
   // Paints one graphic; false when it left the Cairo context unusable.
