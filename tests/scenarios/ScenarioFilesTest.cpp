@@ -298,9 +298,18 @@ TEST_F(ScenarioFilesTest, ATakeSavedFromTheReview) {
   ASSERT_EQ(Play("review_save"), 0) << Errors();
   ExpectLooksLikeItsReference("review_saving.png");
   const fs::path album = folder_.Path() / "data" / "Pictures" / "Vantori";
-  int videos = 0;
-  for (const auto& file : fs::directory_iterator(album)) videos += file.path().extension() == ".mp4" ? 1 : 0;
-  EXPECT_EQ(videos, 1);
+  std::vector<fs::path> videos;
+  for (const auto& file : fs::directory_iterator(album))
+    if (file.path().extension() == ".mp4") videos.push_back(file.path());
+  ASSERT_EQ(videos.size(), 1u);
+  // The album's copy plays whole: five seconds of picture and sound, every picture decodes.
+  const Platform::Mp4Facts facts = Platform::ProbeMp4(videos.front());
+  ASSERT_TRUE(facts.error.empty()) << facts.error;
+  ASSERT_TRUE(facts.video && facts.audio);
+  EXPECT_EQ(facts.video->codec, "h264");
+  EXPECT_NEAR(facts.video->seconds, 5.0, kFrame);
+  EXPECT_NEAR(facts.audio->seconds, 5.0, 0.05);
+  EXPECT_EQ(Platform::DecodePictures(videos.front()).size(), 150u);
 }
 
 // The review from the keyboard: Space pauses and plays, Left and Right step the paused video a second.
