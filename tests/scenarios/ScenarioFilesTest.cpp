@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageLoader.h"
 #include "tests/platform/recorder/RecorderRig.h"
 #include "tests/platform/window/PngImage.h"
 #include "tests/support/ProgramRun.h"
@@ -382,6 +383,17 @@ TEST_F(ScenarioFilesTest, APhotoSavedFromTheReview) {
   ASSERT_TRUE(saved);
   ASSERT_LT(shown, entries_.size());
   EXPECT_NEAR(entries_[shown].time - *saved, 0.5, kFrame + 0.0006);
+  // The album's photo is a whole picture of the camera's size.
+  int photos = 0;
+  for (const auto& file : fs::directory_iterator(folder_.Path() / "data" / "Pictures" / "Vantori")) {
+    if (file.path().extension() != ".jpg") continue;
+    ++photos;
+    const auto photo = Engine::ImageLoader::Read(file.path());
+    ASSERT_TRUE(photo) << file.path();
+    EXPECT_EQ(photo->width, 720);
+    EXPECT_EQ(photo->height, 1280);
+  }
+  EXPECT_EQ(photos, 1);
   ExpectLooksLikeItsReference("photo_review.png");
   ExpectLooksLikeItsReference("photo_review_landscape.png");
 }
