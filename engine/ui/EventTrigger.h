@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace Engine {
@@ -23,7 +25,8 @@ enum class EventTriggerType {
 
 // Raises a callback per pointer event kind, for scenes that bind an element's pointer events to
 // operations. It handles every kind, so it also catches the kinds it has no subscribers for (a drag
-// does not pass through it to an enclosing scroll view). Main thread only.
+// does not pass through it to an enclosing scroll view), unless told to pass those on to the nearest
+// object above that handles them: a tile in a scrolling grid. Main thread only.
 class EventTrigger : public Component,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,
@@ -37,6 +40,9 @@ class EventTrigger : public Component,
                      public IScrollHandler {
  public:
   Event<PointerEventData&>& Entry(EventTriggerType type) { return entries_[static_cast<std::size_t>(type)]; }
+  // Drags and wheel turns with no subscriber here go on to the nearest object above that takes them.
+  bool PassesUnhandled() const { return passesUnhandled_; }
+  void SetPassesUnhandled(bool pass) { passesUnhandled_ = pass; }
 
   void OnPointerEnter(PointerEventData& eventData) override {
     Raise(EventTriggerType::PointerEnter, eventData);
@@ -52,17 +58,34 @@ class EventTrigger : public Component,
     Raise(EventTriggerType::PointerClick, eventData);
   }
   void OnInitializePotentialDrag(PointerEventData& eventData) override {
-    Raise(EventTriggerType::InitializePotentialDrag, eventData);
+    RaiseOrPass<IInitializePotentialDragHandler>(EventTriggerType::InitializePotentialDrag, eventData);
   }
-  void OnBeginDrag(PointerEventData& eventData) override { Raise(EventTriggerType::BeginDrag, eventData); }
-  void OnDrag(PointerEventData& eventData) override { Raise(EventTriggerType::Drag, eventData); }
-  void OnEndDrag(PointerEventData& eventData) override { Raise(EventTriggerType::EndDrag, eventData); }
-  void OnScroll(PointerEventData& eventData) override { Raise(EventTriggerType::Scroll, eventData); }
+  void OnBeginDrag(PointerEventData& eventData) override {
+    RaiseOrPass<IBeginDragHandler>(EventTriggerType::BeginDrag, eventData);
+  }
+  void OnDrag(PointerEventData& eventData) override {
+    RaiseOrPass<IDragHandler>(EventTriggerType::Drag, eventData);
+  }
+  void OnEndDrag(PointerEventData& eventData) override {
+    RaiseOrPass<IEndDragHandler>(EventTriggerType::EndDrag, eventData);
+  }
+  void OnScroll(PointerEventData& eventData) override {
+    RaiseOrPass<IScrollHandler>(EventTriggerType::Scroll, eventData);
+  }
 
  private:
   void Raise(EventTriggerType type, PointerEventData& eventData) { Entry(type).Raise(eventData); }
+  template <class Handler>
+  void RaiseOrPass(EventTriggerType type, PointerEventData& eventData) {
+    if (passesUnhandled_ && Entry(type).Count() == 0) {
+      ExecuteEvents::ExecuteHierarchy<Handler>(Owner().Parent(), eventData);
+    } else {
+      Raise(type, eventData);
+    }
+  }
 
   std::array<Event<PointerEventData&>, 10> entries_;
+  bool passesUnhandled_ = false;
 };
 
 }  // namespace Engine

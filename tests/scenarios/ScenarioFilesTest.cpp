@@ -313,7 +313,8 @@ TEST_F(ScenarioFilesTest, ATakeSavedFromTheReview) {
   EXPECT_EQ(Platform::DecodePictures(videos.front()).size(), 150u);
 }
 
-// The review from the keyboard: Space pauses and plays, Left and Right step the paused video a second.
+// The review from the keyboard and the wheel: Space pauses and plays, Left and Right step the paused
+// video a second, and the wheel over the time slider scrubs it (still paused).
 TEST_F(ScenarioFilesTest, TheReviewFromTheKeyboard) {
   ASSERT_EQ(Play("review_keys"), 0) << Errors();
 }

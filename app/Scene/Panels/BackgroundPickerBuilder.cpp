@@ -58,7 +58,8 @@ Engine::Template Tile() {
                 Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
             auto& toggle = root.AddComponent<Engine::Toggle>();
             toggle.SetGraphic(&frame);
-            root.AddComponent<Engine::EventTrigger>();
+            // A drag or a wheel turn that starts on a tile scrolls the grid.
+            root.AddComponent<Engine::EventTrigger>().SetPassesUnhandled(true);
             Widgets::ScaleWhilePressed(root);
           }};
 }

@@ -145,6 +145,14 @@ Playback PlaybackGroup(Engine::SceneObject& root, const char* name, bool turned,
   trigger.Entry(Engine::EventTriggerType::PointerUp).Add([self](Engine::PointerEventData&) {
     if (Common::PostRecordingPanel* p = self.Get()) p->OnTimeSliderPointerUp();
   });
+  // A turn of the wheel is a scrub of one step: the slider (before the trigger on its object) has
+  // moved, and the video follows it as it does a finger, then plays on if it was playing.
+  trigger.Entry(Engine::EventTriggerType::Scroll).Add([self](Engine::PointerEventData&) {
+    if (Common::PostRecordingPanel* p = self.Get()) {
+      p->OnTimeSliderPointerDown();
+      p->OnTimeSliderPointerUp();
+    }
+  });
   const float stills = kPlaybackHeight * 0.26f;
   Widgets::OnClick(
       Pill(strip.Owner(), "Save Photo Button", "add_photo_alternate", Translate("ReviewSaveStill"),
@@ -165,8 +173,12 @@ Engine::SceneObject& SavingAlert(Engine::SceneObject& root) {
   Engine::RectTransform& card =
       Widgets::Place(alert.Owner(), "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 400.0f});
   Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
-  Engine::RectTransform& ring = Widgets::Place(card.Owner(), "Spinner", {0.5f, 1.0f}, {0.0f, -Theme::Margin},
-                                               {Theme::Shutter * 0.6f, Theme::Shutter * 0.6f});
+  const float ringSize = Theme::Shutter * 0.6f;
+  Engine::RectTransform& ring =
+      Widgets::Place(card.Owner(), "Spinner", {0.5f, 1.0f}, {0.0f, -Theme::Margin}, {ringSize, ringSize});
+  // It turns about its own centre, not about the top edge it hangs from.
+  ring.SetPivot({0.5f, 0.5f});
+  ring.SetAnchoredPosition({0.0f, -Theme::Margin - ringSize / 2.0f});
   Engine::Image& arc = Widgets::Picture(ring.Owner(), "Ring", ButtonPictures::Ring());
   arc.SetColor(Theme::Accent);
   arc.SetType(Engine::Image::Type::Filled);

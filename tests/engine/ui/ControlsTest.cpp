@@ -372,6 +372,16 @@ TEST_F(ControlsTest, EventTriggerRaisesItsEntriesAndCatchesDragsForItself) {
   journal_.clear();
   Drag({300, 300}, {300, 450});
   EXPECT_EQ(journal_, (Journal{"Down", "Up", "EndDrag"}));
+
+  // Told to pass them on, it hands the drags and wheel turns it has no entry for to the list, and
+  // keeps its own entries; a drag is no click.
+  trigger.SetPassesUnhandled(true);
+  list.AddComponent<ScrollProbe>(journal_, "List");
+  journal_.clear();
+  Drag({300, 300}, {300, 450});
+  Scroll({300, 300}, {0, 1});
+  EXPECT_EQ(journal_, (Journal{"Down", "List:Potential", "List:Begin", "List:Drag", "List:Drag", "List:Drag",
+                               "List:Drag", "Up", "EndDrag", "List:Scroll"}));
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ StepOutcome ScenarioActions::Begin(const ScenarioStep& step, int frame) {
     case StepAction::Press:
     case StepAction::Release:
     case StepAction::Drag:
+    case StepAction::Scroll:
       return BeginPointer(step, frame);
     case StepAction::Key:
       // Down and up between two frames read as one press in the next frame.
@@ -168,13 +169,16 @@ StepOutcome ScenarioActions::BeginPointer(const ScenarioStep& step, int frame) {
   }
   switch (step.action) {
     case StepAction::Press:
-      pointer_.Start({{*position, true}});
+      pointer_.Start({{*position, true, {}}});
       break;
     case StepAction::Release:
-      pointer_.Start({{*position, false}});
+      pointer_.Start({{*position, false, {}}});
       break;
     case StepAction::Drag:
       pointer_.Start(ScenarioPointer::Drag(*position, ScenarioPointer::FromTopLeft(step.point)));
+      break;
+    case StepAction::Scroll:
+      pointer_.Start(ScenarioPointer::Scroll(*position, static_cast<float>(step.count)));
       break;
     default:
       pointer_.Start(ScenarioPointer::Tap(*position));

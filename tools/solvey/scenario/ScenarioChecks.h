@@ -13,8 +13,9 @@ namespace Scenarios {
 
 // The expectations of a scenario about what the app shows and keeps: a panel's state, a label's
 // visible text, whether an object is active, the picture an image shows, how many files the app's
-// album holds and how many it has shared. Each looks once, in the step's frame, and fails saying what it found. Objects are found
-// by ObjectPath in the app's scene, which is borrowed for the checks' life. Main thread only.
+// album holds and how many it has shared. Each looks once, in the step's frame, and fails saying what it
+// found. Objects are found by ObjectPath in the app's scene, which is borrowed for the checks' life. Main
+// thread only.
 class ScenarioChecks {
  public:
   explicit ScenarioChecks(const Engine::Scene& scene);

@@ -47,7 +47,8 @@ enum class Value {
   Wanted,
   Equal,
   Count,
-  Extension
+  Extension,
+  Notches
 };
 
 struct Extra {
@@ -72,6 +73,7 @@ const std::vector<ActionForm>& Forms() {
       {"press", StepAction::Press, Value::Text, {}},
       {"release", StepAction::Release, Value::Text, {}},
       {"drag", StepAction::Drag, Value::Text, {{"to", Value::Point, true}}},
+      {"scroll", StepAction::Scroll, Value::Text, {{"by", Value::Notches, true}}},
       {"key", StepAction::Key, Value::Key, {}},
       {"dialog", StepAction::Dialog, Value::Flag, {}},
       {"permission", StepAction::Permission, Value::Answer, {}},
@@ -221,6 +223,10 @@ void ReadValue(const Json& value, Value kind, const std::string& where, const st
     case Value::Count:
       step.count = static_cast<int>(Whole(value, where, key, 0, std::numeric_limits<int>::max()));
       return;
+    case Value::Notches:
+      step.count = static_cast<int>(Whole(value, where, key, -100, 100));
+      if (step.count == 0) FailKey(where, key, "expected notches of the wheel, not 0");
+      return;
     case Value::Extension:
       step.extension = Text(value, where, key);
       if (step.extension.size() < 2 || step.extension[0] != '.' ||
@@ -282,6 +288,7 @@ ScenarioStep ReadStep(const Json& json, int number, std::optional<double>& lates
   step.description =
       step.action == StepAction::Quit ? actionKey : actionKey + " " + json.at(actionKey).dump();
   if (step.action == StepAction::Drag) step.description += " to " + json.at("to").dump();
+  if (step.action == StepAction::Scroll) step.description += " by " + json.at("by").dump();
   return step;
 }
 

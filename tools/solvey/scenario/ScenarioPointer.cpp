@@ -16,17 +16,21 @@ constexpr int kDragMoves = 5;
 }  // namespace
 
 std::vector<ScenarioPointer::Touch> ScenarioPointer::Tap(Engine::Vector2 position) {
-  return {{position, true}, {position, false}};
+  return {{position, true, {}}, {position, false, {}}};
 }
 
 std::vector<ScenarioPointer::Touch> ScenarioPointer::Drag(Engine::Vector2 from, Engine::Vector2 to) {
-  std::vector<Touch> touches{{from, true}};
+  std::vector<Touch> touches{{from, true, {}}};
   for (int i = 1; i <= kDragMoves; ++i) {
     const float share = static_cast<float>(i) / kDragMoves;
-    touches.push_back({from + (to - from) * share, true});
+    touches.push_back({from + (to - from) * share, true, {}});
   }
-  touches.push_back({to, false});
+  touches.push_back({to, false, {}});
   return touches;
+}
+
+std::vector<ScenarioPointer::Touch> ScenarioPointer::Scroll(Engine::Vector2 position, float notches) {
+  return {{position, false, {}}, {position, false, {0.0f, notches}}};
 }
 
 Engine::Vector2 ScenarioPointer::FromTopLeft(Engine::Vector2 point) {
@@ -52,6 +56,7 @@ bool ScenarioPointer::Advance(int frame) {
     const Touch& touch = touches_[next_++];
     Engine::Input::SetPointerPosition(touch.position);
     if (touch.pressed != Engine::Input::GetPointer()) Engine::Input::SetPointerPressed(touch.pressed);
+    if (touch.wheel.x != 0.0f || touch.wheel.y != 0.0f) Engine::Input::SetScrollDelta(touch.wheel);
     lastFrame_ = frame;
   }
   return next_ == touches_.size();

@@ -21,11 +21,14 @@ class ScenarioPointer {
   struct Touch {
     Engine::Vector2 position;
     bool pressed = false;
+    Engine::Vector2 wheel;  // notches turned in this change
   };
 
   static std::vector<Touch> Tap(Engine::Vector2 position);
   // Pressed at `from`, moved to `to` over a few frames, released there.
   static std::vector<Touch> Drag(Engine::Vector2 from, Engine::Vector2 to);
+  // The pointer moved to `position`, then the wheel turned there by `notches` (up when above 0).
+  static std::vector<Touch> Scroll(Engine::Vector2 position, float notches);
 
   // A point given from the top-left corner, as a picture of the screen reads, at the pixel's centre.
   static Engine::Vector2 FromTopLeft(Engine::Vector2 point);

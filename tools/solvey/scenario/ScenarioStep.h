@@ -18,6 +18,7 @@ enum class StepAction {
   Press,
   Release,
   Drag,
+  Scroll,
   Key,
   Dialog,
   Permission,
@@ -53,6 +54,7 @@ struct ScenarioStep {
   // expect_text's text (contained, or the whole text when `exact`); expect_picture's name.
   std::string expected;
   bool exact = false;
+  // scroll: notches of the wheel, up (away from the user) when above 0.
   // expect_album, expect_shared: how many files, counting only those with this extension (".jpg")
   // unless empty.
   int count = 0;
