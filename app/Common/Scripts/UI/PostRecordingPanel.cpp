@@ -291,6 +291,7 @@ void PostRecordingPanel::OnShareMediaButtonClick() {
 }
 
 void PostRecordingPanel::SavePhoto_PhotoMode() {
+  _savingStill = false;
   SetSavingMediaAlertActive(true);
   if (RecordingManager* recording = _recordingManager.Get()) recording->SavePhoto(_photoToShowWith);
 }
@@ -301,6 +302,7 @@ void PostRecordingPanel::SharePhoto_PhotoMode() {
 
 void PostRecordingPanel::OnSavePhotoButtonClick() {
   PausePlayer();
+  _savingStill = true;
   SetSavingMediaAlertActive(true);
   if (RecordingManager* recording = _recordingManager.Get())
     recording->SavePhoto_FromRecordedVideo(_renderTextureVideo.get());
@@ -314,6 +316,7 @@ void PostRecordingPanel::OnSharePhotoButtonClick() {
 
 void PostRecordingPanel::OnSaveVideoButtonClick() {
   PausePlayer();
+  _savingStill = false;
   SetSavingMediaAlertActive(true);
   if (RecordingManager* recording = _recordingManager.Get()) recording->SaveVideo();
 }
@@ -324,10 +327,10 @@ void PostRecordingPanel::OnShareVideoButtonClick() {
 }
 
 void PostRecordingPanel::OnMediaSaved(bool success) {
-  StartRoutine(MediaSavedRoutine(success));
+  StartRoutine(MediaSavedRoutine(success, std::exchange(_savingStill, false)));
 }
 
-Engine::Routine PostRecordingPanel::MediaSavedRoutine(bool success) {
+Engine::Routine PostRecordingPanel::MediaSavedRoutine(bool success, bool still) {
   co_await Engine::Wait(kSavedAlertDelay);
   SetSavingMediaAlertActive(false);
   if (!success) {
@@ -342,7 +345,8 @@ Engine::Routine PostRecordingPanel::MediaSavedRoutine(bool success) {
         });
     co_return;
   }
-  if (!_allowSavingOnlyOnce) co_return;
+  // A still of the video is not the take: ending the review here would delete the video unsaved.
+  if (!_allowSavingOnlyOnce || still) co_return;
   if (RecordingManager* recording = _recordingManager.Get()) recording->Delete();
   ShowPanel(UiConstants::MainPanelName);
   Hide();

@@ -116,7 +116,7 @@ class PostRecordingPanel : public UI::AbstractPanel {
   void SavePhoto_PhotoMode();
   void SharePhoto_PhotoMode();
   void OnMediaSaved(bool success);
-  Engine::Routine MediaSavedRoutine(bool success);
+  Engine::Routine MediaSavedRoutine(bool success, bool still);
   void HandleMediaPlayerEvents(Platform::MediaPlayer* player, Platform::MediaPlayerEventType type,
                                Platform::MediaPlayerErrorCode error);
   void OnDeviceOrientationChange(Engine::DeviceOrientation orientation);
@@ -146,6 +146,8 @@ class PostRecordingPanel : public UI::AbstractPanel {
   Engine::Ref<Engine::Texture> _shareVideoIcon;
   bool _shakeDetectionResetsPrerecordingSetup = true;
   bool _allowSavingOnlyOnce = true;
+  // The save under way is a still of the video's frame: it leaves the take under review.
+  bool _savingStill = false;
   Engine::Ref<DeviceShakeDetector> _shakeDetector;
   Engine::Ref<Platform::PlayerTextureResolver> _videoFrameResolver;
   std::unique_ptr<Engine::RenderTexture> _renderTextureVideo;

@@ -359,6 +359,16 @@ TEST_F(PostRecordingPanelTest, ASuccessfulSaveEndsTheReviewOnlyWhenSavingIsAllow
     const std::filesystem::path take = RecordAndReview();
     Rig().events.clear();
 
+    // A still of the frame on screen is saved, and the take stays under review to be saved itself.
+    panel->OnSavePhotoButtonClick();
+    EXPECT_TRUE(savingAlert->ActiveSelf());
+    ASSERT_TRUE(Rig().Settle([&] { return Rig().Noted("MediaSaved True"); }));
+    Rig().Run(0.6);
+    EXPECT_FALSE(savingAlert->ActiveSelf());
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_TRUE(std::filesystem::exists(take));
+    Rig().events.clear();
+
     panel->OnSaveMediaButtonClick();
     EXPECT_TRUE(savingAlert->ActiveSelf());
     EXPECT_FALSE(Rig().player->IsPlaying());
