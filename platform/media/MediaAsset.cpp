@@ -65,6 +65,33 @@ void RequireFile(const std::filesystem::path& file, std::string_view action) {
   }
 }
 
+// The file a share hands on. A take is shared from its own file, which the review moves or deletes
+// when it closes, while the receiving app may open it later: it gets a link of its own (a copy across
+// file systems) in the media cache's "Shared" folder, kept a day like the cached photos. Files already
+// in the media cache are handed as they are. On any failure the file itself is handed, with a warning.
+std::filesystem::path HandedOver(const std::filesystem::path& file, const std::filesystem::path& cache) {
+  if (cache.empty() || file.parent_path() == cache) return file;
+  const std::filesystem::path shared = cache / "Shared";
+  const std::filesystem::path handed = shared / file.filename();
+  std::error_code error;
+  std::filesystem::create_directories(shared, error);
+  if (!error) std::filesystem::remove(handed, error);
+  if (!error) {
+    std::filesystem::create_hard_link(file, handed, error);
+    if (error) std::filesystem::copy_file(file, handed, error);
+  }
+  if (error) {
+    Engine::Log::Warning(fmt::format("[MediaAsset] Sharing {} itself: no copy of its own could be made in {}: {}",
+                                     file.string(), shared.string(), error.message()));
+    return file;
+  }
+  const std::string kept = handed.filename().string();
+  CacheCleaner([&](const std::string& name) { return name != kept; }, MediaAsset::CachedPhotosMaxAge,
+               MediaAsset::CachedPhotosKept - 1)
+      .Clean(shared);
+  return handed;
+}
+
 }  // namespace
 
 MediaAsset::MediaAsset(std::filesystem::path file) : path_(std::move(file)) {}
@@ -177,10 +204,10 @@ Engine::AsyncOp<std::optional<std::string>> MediaAsset::Share(const std::string&
         "[MediaAsset] Cannot share an asset without a file");
   const Settings& settings = GetSettings();
   return MediaWorkers::Run<std::optional<std::string>>(
-      [file = path_, message, handler = settings.shareHandler,
-       timeout = settings.shareTimeout](const std::stop_token& stop) {
+      [file = path_, message, handler = settings.shareHandler, timeout = settings.shareTimeout,
+       cache = CacheDirectory()](const std::stop_token& stop) {
         RequireFile(file, "share");
-        return handler.Run(file, message, timeout, stop);
+        return handler.Run(HandedOver(file, cache), message, timeout, stop);
       });
 }
 

@@ -48,8 +48,10 @@ class MediaAsset {
   // photo library announces a new item.
   static Engine::Event<const std::filesystem::path&>& OnSavedToAlbum();
   // Hands the file to the share handler and waits for it off the main thread: the handler's name when
-  // it exits with status 0, else nothing (no handler, it failed or timed out). The message reaches only
-  // a handler set up with an option for it. Faults when the asset's file does not exist.
+  // it exits with status 0, else nothing (no handler, it failed or timed out). A file from outside the
+  // media cache (a take) is handed as a link of its own in <media cache>/Shared, kept a day, so that it
+  // outlives the take's file. The message reaches only a handler set up with an option for it. Faults
+  // when the asset's file does not exist.
   Engine::AsyncOp<std::optional<std::string>> Share(const std::string& message) const;
 
   // The folder FromTexture writes into; by default $XDG_CACHE_HOME/solvey/media, else

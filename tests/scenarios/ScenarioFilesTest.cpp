@@ -327,15 +327,24 @@ TEST_F(ScenarioFilesTest, ASaveTheAlbumRefusesLeadsToTheSettings) {
   EXPECT_EQ(CountContaining("Could not save"), 1);
 }
 
-// A take shared from the review, then a still of its paused frame: the share handler is handed the
-// take's own file and a picture, and the review stays for more.
+// A take shared from the review, then a still of its paused frame: the share handler is handed a link
+// of the take's file and a picture, and the review stays for more. Trashed afterwards, the take's file
+// goes, while what was shared stays for the app that received it.
 TEST_F(ScenarioFilesTest, ATakeAndAStillOfItSharedFromTheReview) {
   ASSERT_EQ(Play("review_share"), 0) << Errors();
   std::istringstream shared(ReadFile(folder_.Path() / "data" / "shared.txt"));
   std::string video;
   std::getline(shared, video);
-  const std::string finished = "[Recorder] Recording finished: " + video + " (";
-  EXPECT_EQ(CountContaining(finished), 1) << video;
+  const auto finished = std::find_if(entries_.begin(), entries_.end(), [](const Entry& entry) {
+    return entry.text.starts_with("[Recorder] Recording finished: ");
+  });
+  ASSERT_NE(finished, entries_.end());
+  const std::string take = finished->text.substr(std::string("[Recorder] Recording finished: ").size(),
+                                                 finished->text.find(" (") - 31);
+  EXPECT_EQ(fs::path(video).filename(), fs::path(take).filename());
+  EXPECT_EQ(fs::path(video).parent_path().filename(), "Shared");
+  EXPECT_TRUE(fs::exists(video)) << video;
+  EXPECT_FALSE(fs::exists(take)) << take;
 }
 
 // The user's own pictures after the built-in ones: a good pair gets one toggle and is chosen at full

@@ -103,7 +103,8 @@ class MediaAssetShareTest : public Testing::MediaTestFolder {
 TEST_F(MediaAssetShareTest, HandlerGetsTheFileAsOneArgumentAndNamesTheReceivingApp) {
   const fs::path handler = Handler("share-recorder", 0);
   const MediaAsset photo = Photo("my photo's \"best\" $(id).jpg");
-  const std::string path = photo.Path().string();
+  // A file from outside the media cache is handed as a link of its own there.
+  const std::string path = (MediaAsset::CacheDirectory() / "Shared" / photo.Path().filename()).string();
   struct Case {
     std::vector<std::string> command;
     std::string messageOption;
@@ -133,6 +134,9 @@ TEST_F(MediaAssetShareTest, HandlerGetsTheFileAsOneArgumentAndNamesTheReceivingA
     EXPECT_EQ(ChildrenNamed("share-recorder"), 0);
   }
   EXPECT_TRUE(log_->Lines(Engine::LogLevel::Warning).empty());
+  // The receiving app may open it after the take's own file has gone.
+  fs::remove(photo.Path());
+  EXPECT_EQ(ReadFile(path), "picture");
 }
 
 TEST(ShareHandlerTest, DefaultIsTheDesktopOpenerWithTheFileAlone) {
@@ -152,7 +156,8 @@ TEST_F(MediaAssetShareTest, RelativeFileReachesTheHandlerAsAnAbsolutePath) {
   const auto& op = Share(MediaAsset("-n photo.jpg"));
   fs::current_path(before);
   ASSERT_TRUE(op.Succeeded()) << FaultOf(op);
-  EXPECT_EQ(Read().arguments, std::vector<std::string>{photo.Path().string()});
+  EXPECT_EQ(Read().arguments,
+            std::vector<std::string>{(MediaAsset::CacheDirectory() / "Shared" / "-n photo.jpg").string()});
 }
 
 TEST_F(MediaAssetShareTest, NoHandlerOrAFailingOneYieldsNothingWithAWarning) {
