@@ -222,7 +222,9 @@ TEST_P(RecordingManagerShareTest, AShareHandsTheFileOverWithoutAMessageAndNeverR
   if (IsPhoto(c.source)) {
     ExpectPicture(arguments[0], c.source);
   } else {
-    EXPECT_EQ(arguments[0], video_.string());
+    // The take is handed on as a copy of its own that outlives the take's file.
+    EXPECT_EQ(arguments[0], (Platform::MediaAsset::CacheDirectory() / "Shared" / video_.filename()).string());
+    EXPECT_EQ(std::filesystem::file_size(arguments[0]), std::filesystem::file_size(video_));
   }
 }
 
