@@ -66,8 +66,9 @@ Engine::Template Tile() {
 
 void BuildPicker(Engine::SceneObject& root) {
   UiElements::Stretch(root.AddComponent<Engine::RectTransform>());
-  // Catches every press meant for the screen below.
-  Widgets::Fill(root, Theme::Background, 0.0f);
+  // Catches every press meant for the screen below, which shows dimmed through it: with no picture
+  // chosen, the room itself is the preview.
+  Widgets::Fill(root, Theme::Scrim, 0.0f);
   Engine::RectTransform& preview = UiElements::Element(root, "Background Preview");
   UiElements::Stretch(preview);
   auto& previewImage = preview.Owner().AddComponent<Engine::RawImage>();
