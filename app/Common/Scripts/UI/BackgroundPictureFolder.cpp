@@ -156,20 +156,11 @@ void BackgroundPictureFolder::GrowToFullSize(Engine::Texture2D* texture) {
     std::optional<Engine::DecodedPicture> full = Engine::ImageLoader::Read(file, kFullSize);
     ToMainThread([full = std::move(full), handle](BackgroundPictureFolder& self) mutable {
       Engine::Texture2D* texture = handle.Get();
-      Delivered* delivered = self.Find(texture);
-      if (delivered == nullptr) return;
-      delivered->grown = true;
-      if (!full) return;
+      if (self.Find(texture) == nullptr || !full) return;
       full->name = texture->Name();
       texture->Replace(std::move(*full));
       self.grown_(*texture);
     });
-  });
-}
-
-bool BackgroundPictureFolder::IsGrowing(const Engine::Texture2D* texture) const {
-  return std::any_of(delivered_.begin(), delivered_.end(), [&](const Delivered& delivered) {
-    return texture != nullptr && delivered.texture.Get() == texture && delivered.asked && !delivered.grown;
   });
 }
 

@@ -54,15 +54,12 @@ class BackgroundPictureFolder {
   // Reads `texture`, a picture this folder delivered, at full size; others, and pictures already asked
   // for, are left alone.
   void GrowToFullSize(Engine::Texture2D* texture);
-  // Whether a picture asked for is still being read.
-  bool IsGrowing(const Engine::Texture2D* texture) const;
 
  private:
   struct Delivered {
     Engine::Ref<Engine::Texture2D> texture;
     std::filesystem::path file;
     bool asked = false;
-    bool grown = false;
   };
   struct Pending;
 
