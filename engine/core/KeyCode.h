@@ -52,6 +52,8 @@ enum class KeyCode {
   DownArrow = 274,
   RightArrow = 275,
   LeftArrow = 276,
+  RightShift = 303,
+  LeftShift = 304,
 };
 
 }  // namespace Engine

@@ -66,6 +66,10 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
       return KeyCode::LeftArrow;
     case SDLK_RIGHT:
       return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
     default:
       return KeyCode::None;
   }
