@@ -426,4 +426,14 @@ TEST_F(ScenarioFilesTest, ThePickerTurnedAndLeftWithTheBackKey) {
   ExpectLooksLikeItsReference("picker_effect.png");
 }
 
+// The settings sheet's privacy link, in French: it opens the French address once; a second tap on it
+// opens nothing until a tap beside it on the label, and then it opens again.
+TEST_F(ScenarioFilesTest, TheSettingsSheetsPrivacyLinkOpensItsAddressOnce) {
+  ASSERT_EQ(Play("privacy_link"), 0) << Errors();
+  const auto opened = std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) {
+    return entry.level == "OPEN_URL" && entry.text == "https://example.com/solvey/privacy?lang=fr";
+  });
+  EXPECT_EQ(opened, 2);
+}
+
 }  // namespace

@@ -9,7 +9,10 @@
 #include "app/Common/Scripts/ConstraintActiveState.h"
 #include "app/Common/Scripts/UI/CameraSettingsPanel.h"
 #include "app/Common/Scripts/UI/ChosenOptionMarker.h"
+#include "app/Common/Scripts/UI/UiConstants.h"
+#include "app/Common/Scripts/UI/UrlLinkSelector.h"
 #include "app/Common/Scripts/UI/VersionNumberLabel.h"
+#include "app/Common/Scripts/Utils/VantoriCommonAppUtils.h"
 #include "app/Scene/ButtonPictures.h"
 #include "app/Scene/Panels/ScreenLayout.h"
 #include "app/Scene/Widgets.h"
@@ -290,7 +293,18 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
                                       }
                                     });
 
-  // At the foot of every page.
+  // At the foot of every page: the privacy policy and terms, then the version.
+  Engine::SceneObject& privacyBand = Band(card.Owner(), "Privacy Link", 56.0f);
+  Engine::Text& privacy =
+      UiElements::AddText(privacyBand,
+                          "<link=\"" + Common::UiConstants::LinkUrlPrefix +
+                              ::Common::Scripts::VantoriCommonAppUtils::GetLocalizedPrivacyAndTermsUrl() +
+                              "\">" + Translate("SettingsPrivacyLink") + "</link>",
+                          Theme::Caption, Engine::TextAnchor::MiddleCenter, Theme::Accent);
+  privacy.SetSupportRichText(true);
+  // The label itself takes the tap, to find the link under it.
+  privacy.SetRaycastTarget(true);
+  privacyBand.AddComponent<Common::UI::UrlLinkSelector>().SetLinkDoubleClickProtection(true);
   Engine::SceneObject& versionBand = Band(card.Owner(), "Version Label", 56.0f);
   UiElements::AddText(versionBand, "", Theme::Caption, Engine::TextAnchor::MiddleCenter,
                       Theme::TextSecondary);

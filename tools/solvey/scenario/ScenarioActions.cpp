@@ -78,6 +78,7 @@ StepOutcome ScenarioActions::Begin(const ScenarioStep& step, int frame) {
     case StepAction::Release:
     case StepAction::Drag:
     case StepAction::Scroll:
+    case StepAction::TapLink:
       return BeginPointer(step, frame);
     case StepAction::Key:
       // Down and up between two frames read as one press in the next frame.
@@ -159,13 +160,17 @@ StepOutcome ScenarioActions::BeginPointer(const ScenarioStep& step, int frame) {
     // What the user sees: the app's settings page while it is in front of the app.
     Engine::Scene& front =
         Platform::AppSettingsScreen::IsOpen() ? *Platform::AppSettingsScreen::Scene() : scene_;
-    const ObjectPath::Found found = ObjectPath::Find(front, step.text);
+    const bool link = step.action == StepAction::TapLink;
+    const ObjectPath::Found found = ObjectPath::Find(front, link ? step.within : step.text);
     if (!found.object) return StepOutcome::Failed(found.problem);
     if (!found.object->ActiveInHierarchy())
       return StepOutcome::Failed(ObjectPath::FullPath(*found.object) + " is not active");
-    position = ScenarioPointer::Centre(*found.object);
+    std::string problem;
+    position = link ? ScenarioPointer::LinkCentre(*found.object, step.text, problem)
+                    : ScenarioPointer::Centre(*found.object);
     if (!position)
-      return StepOutcome::Failed(ObjectPath::FullPath(*found.object) + " has no rectangle on the screen");
+      return StepOutcome::Failed(ObjectPath::FullPath(*found.object) +
+                                 (link ? problem : " has no rectangle on the screen"));
   }
   switch (step.action) {
     case StepAction::Press:

@@ -48,7 +48,8 @@ enum class Value {
   Equal,
   Count,
   Extension,
-  Notches
+  Notches,
+  Within
 };
 
 struct Extra {
@@ -74,6 +75,7 @@ const std::vector<ActionForm>& Forms() {
       {"release", StepAction::Release, Value::Text, {}},
       {"drag", StepAction::Drag, Value::Text, {{"to", Value::Point, true}}},
       {"scroll", StepAction::Scroll, Value::Text, {{"by", Value::Notches, true}}},
+      {"tap_link", StepAction::TapLink, Value::Text, {{"in", Value::Within, true}}},
       {"key", StepAction::Key, Value::Key, {}},
       {"dialog", StepAction::Dialog, Value::Flag, {}},
       {"permission", StepAction::Permission, Value::Answer, {}},
@@ -223,6 +225,9 @@ void ReadValue(const Json& value, Value kind, const std::string& where, const st
     case Value::Count:
       step.count = static_cast<int>(Whole(value, where, key, 0, std::numeric_limits<int>::max()));
       return;
+    case Value::Within:
+      step.within = Text(value, where, key);
+      return;
     case Value::Notches:
       step.count = static_cast<int>(Whole(value, where, key, -100, 100));
       if (step.count == 0) FailKey(where, key, "expected notches of the wheel, not 0");
@@ -289,6 +294,7 @@ ScenarioStep ReadStep(const Json& json, int number, std::optional<double>& lates
       step.action == StepAction::Quit ? actionKey : actionKey + " " + json.at(actionKey).dump();
   if (step.action == StepAction::Drag) step.description += " to " + json.at("to").dump();
   if (step.action == StepAction::Scroll) step.description += " by " + json.at("by").dump();
+  if (step.action == StepAction::TapLink) step.description += " in " + json.at("in").dump();
   return step;
 }
 

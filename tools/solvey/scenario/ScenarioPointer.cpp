@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Scenarios {
 
@@ -44,6 +45,26 @@ std::optional<Engine::Vector2> ScenarioPointer::Centre(const Engine::SceneObject
   Engine::Canvas::ForceUpdateCanvases();
   const auto corners = rect->GetWorldCorners();
   return Engine::Vector2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+std::optional<Engine::Vector2> ScenarioPointer::LinkCentre(Engine::SceneObject& object, const std::string& id,
+                                                           std::string& problem) {
+  auto* label = object.GetComponent<Engine::Text>();
+  if (!label) {
+    problem = " has no text label";
+    return std::nullopt;
+  }
+  Engine::Canvas::ForceUpdateCanvases();
+  const Engine::TextInfo& info = label->GetTextInfo();
+  for (const Engine::TextLink& link : info.links) {
+    if (link.id != id || link.firstCharacter < 0) continue;
+    const int middle = (link.firstCharacter + link.lastCharacter) / 2;
+    const Engine::Vector2 local = info.characters[static_cast<std::size_t>(middle)].Center();
+    const Engine::Vector3 screen = label->Owner().GetTransform().TransformPoint({local.x, local.y, 0.0f});
+    return Engine::Vector2{screen.x, screen.y};
+  }
+  problem = " shows no link \"" + id + "\"";
+  return std::nullopt;
 }
 
 void ScenarioPointer::Start(std::vector<Touch> touches) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector2.h"
@@ -34,6 +35,9 @@ class ScenarioPointer {
   static Engine::Vector2 FromTopLeft(Engine::Vector2 point);
   // The centre of the object's rectangle on the screen; none for an object without one.
   static std::optional<Engine::Vector2> Centre(const Engine::SceneObject& object);
+  // The middle of the link `id` in the text label on the object; none, with why, when there is none.
+  static std::optional<Engine::Vector2> LinkCentre(Engine::SceneObject& object, const std::string& id,
+                                                   std::string& problem);
 
   // Plays these in place of what was still to come; the frame rule holds across gestures.
   void Start(std::vector<Touch> touches);

@@ -19,6 +19,7 @@ enum class StepAction {
   Release,
   Drag,
   Scroll,
+  TapLink,
   Key,
   Dialog,
   Permission,
@@ -49,8 +50,10 @@ struct ScenarioStep {
   std::optional<double> at;     // scenario seconds since the start
   std::optional<double> after;  // seconds after the previous step finished
 
-  // The object path, log text, permission or panel name, or screenshot file.
+  // The object path, log text, permission or panel name, screenshot file, or tap_link's identifier.
   std::string text;
+  // tap_link: the path of the label holding the link.
+  std::string within;
   // expect_text's text (contained, or the whole text when `exact`); expect_picture's name.
   std::string expected;
   bool exact = false;
