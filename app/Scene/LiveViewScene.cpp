@@ -9,7 +9,7 @@
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/Managers/RecoveredTakeSaver.h"
-#include "app/Common/Scripts/UI/DebugPanel.h"
+#include "app/Scene/Panels/DebugPanelBuilder.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -70,14 +70,8 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   output.AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
       Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
 
-  // Hidden; effects put their tuning fields into it.
-  Engine::SceneObject& debug = Engine::UiElements::Element(*parents.debug, "Debug Panel").Owner();
-  Engine::UiElements::Stretch(Engine::UiElements::RectOf(debug));
-  debug.SetActive(false);
-  Engine::RectTransform& fields = Engine::UiElements::Element(debug, "Fields");
-  Engine::UiElements::Stretch(fields);
-  fields.Owner().AddComponent<Engine::VerticalLayoutGroup>();
-  debug.AddComponent<Common::UI::DebugPanel>().SetSlidersRoot(&fields);
+  // Effects put their tuning fields into it.
+  DebugPanelBuilder::Build(*parents.debug);
 
   // Built inactive: the app's camera manager makes the effect when it is first active, from what is set here.
   Engine::SceneObject& cameraObject = scene.CreateObject("Device Camera");

@@ -116,6 +116,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments) {
       ->type_name("SECONDS")
       ->check(CLI::Range(1, 600));
   app.add_flag("--no-audio", options.noAudio, "Record without sound, as with the microphone switched off");
+  app.add_flag("--debug-panels", options.debugPanels,
+               "Let the developer's debug panels be opened from the settings sheet");
   app.add_option("--play", options.play,
                  "Play this video file full screen instead of the app (its subtitles too, when the asset "
                  "folder has a file named after it and the language)")

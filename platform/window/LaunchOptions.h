@@ -32,6 +32,8 @@ struct LaunchOptions {
   int recordDemoSeconds = 0;
   // The take records no sound, as with the microphone option off.
   bool noAudio = false;
+  // The developer's debug panels may be opened (from the settings sheet's foot).
+  bool debugPanels = false;
   // A video file played full screen instead of the app; empty: none.
   std::string play;
   // A scripted session played against the app headless (docs/scenarios.md); empty: none. Its log file

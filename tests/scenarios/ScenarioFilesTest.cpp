@@ -436,4 +436,12 @@ TEST_F(ScenarioFilesTest, TheSettingsSheetsPrivacyLinkOpensItsAddressOnce) {
   EXPECT_EQ(opened, 2);
 }
 
+// Started with the developer switch, the settings sheet's foot opens the debug menu: a field's slider
+// moves its value within its range, and the close button hides the menu. (Without the switch the sheet
+// has no debug button: the settings scenario checks that.)
+TEST_F(ScenarioFilesTest, TheDebugMenuWithTheDeveloperSwitch) {
+  ASSERT_EQ(Play("debug_menu"), 0) << Errors();
+  ExpectLooksLikeItsReference("debug_menu.png");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Scene/AppScene.h"
 #include "app/Scene/EffectDemo.h"
 #include "app/Scene/LiveViewScene.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
   Engine::Application::SetTargetFrameRate(30);
   if (!options.scenario.empty()) return RunScenario(options);
   options.ApplyToEngine();
+  Vantori::Common::ApplicationManager::SetDebugPanelsAllowed(options.debugPanels);
 
   const std::unique_ptr<Platform::WindowBackend> window = OpenWindow(options);
   Platform::MainLoop loop(*window);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Common/Scripts/ConstraintActiveState.h"
+#include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/UI/CameraSettingsPanel.h"
 #include "app/Common/Scripts/UI/ChosenOptionMarker.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
@@ -18,6 +19,7 @@
 #include "app/Scene/Widgets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -309,6 +311,14 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
   UiElements::AddText(versionBand, "", Theme::Caption, Engine::TextAnchor::MiddleCenter,
                       Theme::TextSecondary);
   versionBand.AddComponent<Common::UI::VersionNumberLabel>();
+  // Beside the version, for developers only: it exists in an app started with the debug switch.
+  Engine::Button& debug =
+      Widgets::IconButton(versionBand, "Debug Button", "bug_report", {1.0f, 0.5f}, {-Theme::Margin, 0.0f}, 56.0f);
+  debug.Owner().SetActive(Common::ApplicationManager::DebugPanelsAllowed());
+  debug.OnClick().Add([&scene = versionBand.GetScene()] {
+    if (auto* application = scene.Find<Common::ApplicationManager>(Engine::Inactive::Include))
+      application->ToggleMainDebugPanel();
+  });
 
   panel.SetCounterSettingsButton(&counterButton);
   panel.SetMainSettingsGroup(&main);

@@ -29,6 +29,8 @@ struct Scenario {
   bool albumUnwritable = false;
   // The folder of the user's own background pictures; none is read without it.
   std::optional<std::filesystem::path> backgrounds;
+  // The developer's debug panels may be opened, as with --debug-panels.
+  bool debugPanels = false;
 
   std::map<std::string, int> preferences;
   // Permissions not listed are never asked yet, as after a fresh installation.

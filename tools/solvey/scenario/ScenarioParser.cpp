@@ -327,6 +327,8 @@ void ReadSettings(const Json& json, Scenario& scenario) {
       scenario.height = static_cast<int>(Whole(value[1], where, key, 1, 16384));
     } else if (key == "language") {
       scenario.language = Text(value, where, key);
+    } else if (key == "debug_panels") {
+      scenario.debugPanels = Flag(value, where, key);
     } else if (key == "backgrounds") {
       scenario.backgrounds = Text(value, where, key);
     } else if (key == "album") {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/Common/Scripts/Managers/ApplicationManager.h"
 #include "app/Common/Scripts/UI/BackgroundPictureFolder.h"
 #include "engine/core/Preferences.h"
 #include "platform/camera/CameraSelection.h"
@@ -44,6 +45,7 @@ std::string ScenarioSetup::ApplyToOptions(const Scenario& scenario, Platform::La
     std::filesystem::remove_all(data / "Pictures", error);
     std::ofstream(data / "Pictures") << "not a folder\n";
   }
+  Vantori::Common::ApplicationManager::SetDebugPanelsAllowed(scenario.debugPanels);
   // The user's own pictures stay out of a run unless it names a folder of them.
   Vantori::Common::UI::BackgroundPictureFolder::SetLocation(
       scenario.backgrounds.value_or(std::filesystem::path()));

@@ -323,6 +323,23 @@ void ApplicationManager::ReturnToMainPanel() {
   _uiManager->ShowPanel(UiConstants::MainPanelName);
 }
 
+namespace {
+
+bool& DebugPanelsSwitch() {
+  static bool allowed = false;
+  return allowed;
+}
+
+}  // namespace
+
+bool ApplicationManager::DebugPanelsAllowed() {
+  return DebugPanelsSwitch();
+}
+
+void ApplicationManager::SetDebugPanelsAllowed(bool allowed) {
+  DebugPanelsSwitch() = allowed;
+}
+
 void ApplicationManager::ShowMainDebugPanel() {
   HideCameraDebugPanel();
   if (IsMainDebugPanelAllowed() && _uiManager) _uiManager->ShowPanel(UiConstants::DebugPanelName);

@@ -51,9 +51,14 @@ class ApplicationManager : public Engine::Component {
   // Asked afresh at every call: the user may change it in the system settings at any time.
   bool GetHasUserAuthorizedMicrophoneAccess() const;
 
-  bool IsMainDebugPanelAllowed() const { return false; }
-  bool IsCameraDebugPanelAllowed() const { return false; }
-  bool IsFpsCounterPanelAllowed() const { return false; }
+  // The debug panels are for developers: allowed only when the app was started with the switch for
+  // them (solvey --debug-panels), which is off in every user's app.
+  bool IsMainDebugPanelAllowed() const { return DebugPanelsAllowed(); }
+  bool IsCameraDebugPanelAllowed() const { return DebugPanelsAllowed(); }
+  bool IsFpsCounterPanelAllowed() const { return DebugPanelsAllowed(); }
+  // The developer switch, for the whole process; set before the scene is built.
+  static bool DebugPanelsAllowed();
+  static void SetDebugPanelsAllowed(bool allowed);
 
   void ShowMainDebugPanel();
   void ShowCameraDebugPanel();

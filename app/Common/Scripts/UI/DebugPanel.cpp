@@ -10,6 +10,15 @@
 
 namespace Vantori::Common::UI {
 
+namespace {
+
+// Fields are found by what they were made for: "Field thresholdSensitivity".
+void NameField(Engine::Component* field, const std::string& name) {
+  if (field) field->Owner().SetName("Field " + name);
+}
+
+}  // namespace
+
 template <class Field>
 Field* DebugPanel::SpawnField(Engine::RectTransform* root, std::string_view templateName) {
   const std::string name(templateName);
@@ -34,6 +43,7 @@ Field* DebugPanel::SpawnField(Engine::RectTransform* root, std::string_view temp
 BoolField* DebugPanel::CreateBoolField(Engine::RectTransform* root, const std::string& name, bool value,
                                        std::function<void(bool)> callback) {
   BoolField* field = SpawnField<BoolField>(root, "BoolField");
+  NameField(field, name);
   if (field) field->SetData(name, value, std::move(callback));
   return field;
 }
@@ -41,6 +51,7 @@ BoolField* DebugPanel::CreateBoolField(Engine::RectTransform* root, const std::s
 IntField* DebugPanel::CreateIntField(Engine::RectTransform* root, const std::string& name, int min, int max,
                                      int value, std::function<void(int)> callback) {
   IntField* field = SpawnField<IntField>(root, "IntField");
+  NameField(field, name);
   if (field) field->SetData(name, min, max, value, std::move(callback));
   return field;
 }
@@ -48,6 +59,7 @@ IntField* DebugPanel::CreateIntField(Engine::RectTransform* root, const std::str
 FloatField* DebugPanel::CreateFloatField(Engine::RectTransform* root, const std::string& name, float min,
                                          float max, float value, std::function<void(float)> callback) {
   FloatField* field = SpawnField<FloatField>(root, "FloatField");
+  NameField(field, name);
   if (field) field->SetData(name, min, max, value, std::move(callback));
   return field;
 }
@@ -55,18 +67,22 @@ FloatField* DebugPanel::CreateFloatField(Engine::RectTransform* root, const std:
 ColorField* DebugPanel::CreateColorField(Engine::RectTransform* root, const std::string& name,
                                          Engine::Color value, std::function<void(Engine::Color)> callback) {
   ColorField* field = SpawnField<ColorField>(root, "ColorField");
+  NameField(field, name);
   if (field) field->SetData(name, value, std::move(callback), _colorPicker.Get());
   return field;
 }
 
 LanguageToggleButtonField* DebugPanel::CreateLanguageToggleButton(Engine::RectTransform* root) {
-  return SpawnField<LanguageToggleButtonField>(root, "LanguageToggleButtonField");
+  LanguageToggleButtonField* field = SpawnField<LanguageToggleButtonField>(root, "LanguageToggleButtonField");
+  NameField(field, "Language");
+  return field;
 }
 
 ButtonField* DebugPanel::CreateButton(Engine::RectTransform* root, const std::string& buttonText,
                                       std::function<void()> callback) {
   ButtonField* field = SpawnField<ButtonField>(root, "ButtonField");
   if (!field) return nullptr;
+  NameField(field, buttonText);
   if (callback) field->OnButtonPressedAction().Add(std::move(callback));
   field->SetText(buttonText);
   return field;
