@@ -19,6 +19,10 @@ struct Color {
   static const Color Black;
   static const Color Clear;
 
+  // Hue, saturation and value, each in [0, 1] (a hue of 1 is red again); alpha 1.
+  static Color HSVToRGB(float h, float s, float v);
+  static void RGBToHSV(Color rgb, float& h, float& s, float& v);
+
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 

@@ -1,11 +1,16 @@
 #include "app/Scene/Panels/DebugPanelBuilder.h"
 
 #include "app/Common/Scripts/UI/DebugPanel.h"
+#include "app/Common/Scripts/UI/Fields/ColorPicker.h"
+#include "app/Common/Scripts/UI/Fields/HsvColorPicker.h"
 #include "app/Scene/Widgets.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -18,6 +23,79 @@ namespace Vantori::Scene {
 
 using Engine::Theme;
 using Engine::UiElements;
+using Area = Common::UI::HsvColorPicker::Area;
+
+namespace {
+
+constexpr float kPickerWidth = 840.0f;
+constexpr float kSquareSide = 600.0f;
+constexpr float kStripHeight = 72.0f;
+
+// A round marker: a white dot in a dark ring, seen on any colour.
+Engine::RectTransform& Marker(Engine::SceneObject& area, Engine::Vector2 size) {
+  Engine::RectTransform& marker = Widgets::Place(area, "Marker", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  marker.SetPivot({0.5f, 0.5f});
+  Widgets::Fill(marker.Owner(), Engine::Color::Black, size.x / 2, false);
+  Engine::RectTransform& dot = UiElements::Element(marker.Owner(), "Dot");
+  UiElements::Stretch(dot, {0.0f, 0.0f}, {1.0f, 1.0f}, {6.0f, 6.0f}, {-6.0f, -6.0f});
+  Widgets::Fill(dot.Owner(), Engine::Color::White, size.x / 2 - 6.0f, false);
+  return marker;
+}
+
+// One picking area of the picker: its picture, taking presses and drags, and its marker.
+void PickingArea(Common::UI::HsvColorPicker& picker, Area area, Engine::SceneObject& card, const char* name,
+                 float top, Engine::Vector2 size, Engine::Vector2 markerSize) {
+  Engine::RectTransform& rect = Widgets::Place(card, name, {0.5f, 1.0f}, {0.0f, -top}, size);
+  auto& picture = rect.Owner().AddComponent<Engine::RawImage>();
+  auto& trigger = rect.Owner().AddComponent<Engine::EventTrigger>();
+  const auto pick = [self = Engine::Ref<Common::UI::HsvColorPicker>(&picker),
+                     area](Engine::PointerEventData& data) {
+    if (Common::UI::HsvColorPicker* p = self.Get()) p->PickAt(area, data.position);
+  };
+  trigger.Entry(Engine::EventTriggerType::PointerDown).Add(pick);
+  trigger.Entry(Engine::EventTriggerType::Drag).Add(pick);
+  picker.SetArea(area, &picture, &Marker(rect.Owner(), markerSize));
+}
+
+// The "Color Picker Overlay" over the sheet, hidden until a colour field opens it; the "Color Picker"
+// in its card.
+Common::UI::ColorPicker& ColorPickerOverlay(Engine::SceneObject& root) {
+  Engine::RectTransform& overlay = UiElements::Element(root, "Color Picker Overlay");
+  UiElements::Stretch(overlay);
+  Widgets::Fill(overlay.Owner(), Theme::Scrim, 0.0f);
+  const float height =
+      Theme::Margin * 4 + kSquareSide + 2 * (kStripHeight + Theme::Gap) + 64.0f + Theme::Touch;
+  Engine::RectTransform& card =
+      Widgets::Place(overlay.Owner(), "Color Picker", {0.5f, 0.5f}, {0.0f, 0.0f}, {kPickerWidth, height});
+  Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
+  auto& model = card.Owner().AddComponent<Common::UI::ColorPicker>();
+  auto& picker = card.Owner().AddComponent<Common::UI::HsvColorPicker>();
+  float top = Theme::Margin;
+  PickingArea(picker, Area::SaturationValue, card.Owner(), "Saturation Value", top,
+              {kSquareSide, kSquareSide}, {44.0f, 44.0f});
+  top += kSquareSide + Theme::Gap;
+  PickingArea(picker, Area::Hue, card.Owner(), "Hue", top, {kSquareSide, kStripHeight},
+              {32.0f, kStripHeight + 16});
+  top += kStripHeight + Theme::Gap;
+  PickingArea(picker, Area::Alpha, card.Owner(), "Alpha", top, {kSquareSide, kStripHeight},
+              {32.0f, kStripHeight + 16});
+  top += kStripHeight + Theme::Gap;
+  Engine::RectTransform& values =
+      Widgets::Place(card.Owner(), "Values", {0.5f, 1.0f}, {0.0f, -top}, {kSquareSide, 64.0f});
+  picker.SetValuesLabel(&UiElements::AddText(values.Owner(), "", Theme::Caption,
+                                             Engine::TextAnchor::MiddleCenter, Theme::Text));
+  Engine::RectTransform& done = Widgets::Place(card.Owner(), "Done Button", {0.5f, 0.0f},
+                                               {0.0f, Theme::Margin}, {kSquareSide, Theme::Touch});
+  UiElements::PillButton(done.Owner(), "OK", true)
+      .OnClick()
+      .Add([overlay = Engine::Ref<Engine::SceneObject>(&overlay.Owner())] {
+        if (Engine::SceneObject* shown = overlay.Get()) shown->SetActive(false);
+      });
+  overlay.Owner().SetActive(false);
+  return model;
+}
+
+}  // namespace
 
 Common::UI::DebugPanel& DebugPanelBuilder::Build(Engine::SceneObject& parent) {
   Engine::RectTransform& root = UiElements::Element(parent, "Debug Panel");
@@ -57,8 +135,10 @@ Common::UI::DebugPanel& DebugPanelBuilder::Build(Engine::SceneObject& parent) {
   scroll.SetVertical(true);
   scroll.SetMovementType(Engine::ScrollMovementType::Clamped);
 
+  Common::UI::ColorPicker& picker = ColorPickerOverlay(root.Owner());
   auto& panel = root.Owner().AddComponent<Common::UI::DebugPanel>();
   panel.SetSlidersRoot(&fields);
+  panel.SetColorPicker(&picker);
   close.OnClick().Add([self = Engine::Ref<Common::UI::DebugPanel>(&panel)] {
     if (Common::UI::DebugPanel* p = self.Get()) p->OnContinueButtonClick();
   });

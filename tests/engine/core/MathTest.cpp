@@ -30,6 +30,32 @@ float AngleApart(float a, float b) {
   return std::abs(Mathf::DeltaAngle(a, b));
 }
 
+// The picker's conversions: the primaries and a grey at their hues, a hue of 1 wrapping to red, and
+// every colour coming back from its own hue, saturation and value.
+TEST(ColorTest, HsvConversionsMatchTheirColoursAndComeBack) {
+  struct Case {
+    Engine::Color rgb;
+    float h, s, v;
+  };
+  const Case cases[] = {
+      {{1, 0, 0}, 0.0f, 1.0f, 1.0f},           {{0, 1, 0}, 1.0f / 3, 1.0f, 1.0f},
+      {{0, 0, 1}, 2.0f / 3, 1.0f, 1.0f},       {{0.5f, 0.5f, 0.5f}, 0.0f, 0.0f, 0.5f},
+      {{0.25f, 0.5f, 0.5f}, 0.5f, 0.5f, 0.5f}, {{1, 0, 0.5f}, 11.0f / 12, 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    float h = -1, s = -1, v = -1;
+    Engine::Color::RGBToHSV(c.rgb, h, s, v);
+    EXPECT_NEAR(h, c.h, 1e-5f);
+    EXPECT_NEAR(s, c.s, 1e-5f);
+    EXPECT_NEAR(v, c.v, 1e-5f);
+    const Engine::Color back = Engine::Color::HSVToRGB(h, s, v);
+    EXPECT_NEAR(back.r, c.rgb.r, 1e-5f);
+    EXPECT_NEAR(back.g, c.rgb.g, 1e-5f);
+    EXPECT_NEAR(back.b, c.rgb.b, 1e-5f);
+  }
+  EXPECT_EQ(Engine::Color::HSVToRGB(1.0f, 1.0f, 1.0f), (Engine::Color{1, 0, 0}));
+}
+
 TEST(QuaternionTest, EulerAnglesComeBackFromEuler) {
   const Vector3 angles[] = {{0, 0, 0},      {10, 20, 30},   {350, 45, 300}, {80, 190, 5},
                             {280, 270, 90}, {45, 359, 180}, {89, 10, 20},   {271, 200, 359}};
