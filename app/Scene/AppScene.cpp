@@ -10,6 +10,7 @@
 #include "app/Common/Scripts/UI/Utils/FPSCounterPanel.h"
 #include "app/Scene/Panels/BackgroundPickerBuilder.h"
 #include "app/Scene/Panels/ControlBarBuilder.h"
+#include "app/Scene/Panels/DebugPanelBuilder.h"
 #include "app/Scene/Panels/EmptyPanelBuilder.h"
 #include "app/Scene/Panels/MessageCardBuilder.h"
 #include "app/Scene/Panels/PermissionsBackgroundBuilder.h"
@@ -92,7 +93,8 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
   liveView_.emplace(scene, camera, pacing, SolveyEffect(parts), audio,
                     LiveViewParents{&livePicture.Owner(), &canvas});
   if (Platform::MediaPlayer* player = liveView_->TakePlayer()) ReviewPanelBuilder::UsePlayer(review, *player);
-  EmptyPanelBuilder::Build<AbstractPanel>(canvas, UiConstants::CameraDebugPanelName);
+  if (Common::DeviceCameraManager* camera = liveView_->Camera())
+    DebugPanelBuilder::BuildCameraPanel(canvas, *camera);
   AddFpsCounterPanel(canvas);
   canvas.SetActive(true);
   scene.Find<Common::ApplicationManager>(Engine::Inactive::Include)->SetEnabled(true);

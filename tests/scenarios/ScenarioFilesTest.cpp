@@ -438,12 +438,14 @@ TEST_F(ScenarioFilesTest, TheSettingsSheetsPrivacyLinkOpensItsAddressOnce) {
 
 // Started with the developer switch, the settings sheet's foot opens the debug menu: a field's slider
 // moves its value within its range; the colour field opens the picker, whose hue strip and square
-// pick the colour the field then shows; the close button hides the menu. (Without the switch the sheet
-// has no debug button: the settings scenario checks that.)
+// pick the colour the field then shows; the close button hides the menu; "Show Camera Values" swaps it
+// for the camera's values. (Without the switch the sheet has no debug button: the settings scenario
+// checks that.)
 TEST_F(ScenarioFilesTest, TheDebugMenuWithTheDeveloperSwitch) {
   ASSERT_EQ(Play("debug_menu"), 0) << Errors();
   ExpectLooksLikeItsReference("debug_menu.png");
   ExpectLooksLikeItsReference("color_picker.png");
+  ExpectLooksLikeItsReference("camera_debug.png");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "app/Scene/Panels/DebugPanelBuilder.h"
 
+#include "app/Common/Scripts/Managers/DeviceCameraManager.h"
+#include "app/Common/Scripts/UI/CameraDebugPanel.h"
 #include "app/Common/Scripts/UI/DebugPanel.h"
 #include "app/Common/Scripts/UI/Fields/ColorPicker.h"
 #include "app/Common/Scripts/UI/Fields/HsvColorPicker.h"
+#include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Scene/Widgets.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -30,6 +33,8 @@ namespace {
 constexpr float kPickerWidth = 840.0f;
 constexpr float kSquareSide = 600.0f;
 constexpr float kStripHeight = 72.0f;
+// Small enough for the camera's values to fit two columns of an upright phone.
+constexpr float kValuesSize = 26.0f;
 
 // A round marker: a white dot in a dark ring, seen on any colour.
 Engine::RectTransform& Marker(Engine::SceneObject& area, Engine::Vector2 size) {
@@ -141,6 +146,39 @@ Common::UI::DebugPanel& DebugPanelBuilder::Build(Engine::SceneObject& parent) {
   panel.SetColorPicker(&picker);
   close.OnClick().Add([self = Engine::Ref<Common::UI::DebugPanel>(&panel)] {
     if (Common::UI::DebugPanel* p = self.Get()) p->OnContinueButtonClick();
+  });
+  return panel;
+}
+
+Common::UI::CameraDebugPanel& DebugPanelBuilder::BuildCameraPanel(Engine::SceneObject& canvas,
+                                                                  Common::DeviceCameraManager& camera) {
+  Engine::RectTransform& root = UiElements::Element(canvas, Common::UiConstants::CameraDebugPanelName);
+  UiElements::Stretch(root);
+  // The live picture stays in view under it, so the values can be read against it; presses pass.
+  Engine::RectTransform& card = UiElements::Element(root.Owner(), "Card");
+  // The upper half of the screen: a dozen values a column, some of them two lines long.
+  UiElements::Stretch(card, {0.0f, 0.5f}, {1.0f, 1.0f}, {Theme::Margin / 2, 0.0f},
+                      {-Theme::Margin / 2, -Theme::Margin / 2});
+  Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
+  Engine::RectTransform& title = UiElements::Element(card.Owner(), "Title");
+  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -Theme::Touch},
+                      {-Theme::Margin - Theme::Touch, 0.0f});
+  UiElements::AddText(title.Owner(), "Camera", Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text)
+      .SetBold(true);
+  Engine::Button& close = Widgets::IconButton(card.Owner(), "Close Button", "close", {1.0f, 1.0f},
+                                              {-Theme::Gap, -Theme::Gap}, Theme::Touch - 2 * Theme::Gap);
+  const auto column = [&](const char* name, float from, float to) -> Engine::Text& {
+    Engine::RectTransform& area = UiElements::Element(card.Owner(), name);
+    UiElements::Stretch(area, {from, 0.0f}, {to, 1.0f}, {Theme::Margin, Theme::Gap},
+                        {-Theme::Gap, -Theme::Touch});
+    return UiElements::AddText(area.Owner(), "", kValuesSize, Engine::TextAnchor::UpperLeft,
+                               Theme::TextSecondary);
+  };
+  camera.SetCameraDesiredValuesDebugLabel(&column("Desired Values", 0.0f, 0.5f));
+  camera.SetCameraCurrentValuesDebugLabel(&column("Current Values", 0.5f, 1.0f));
+  auto& panel = root.Owner().AddComponent<Common::UI::CameraDebugPanel>();
+  close.OnClick().Add([self = Engine::Ref<Common::UI::CameraDebugPanel>(&panel)] {
+    if (Common::UI::CameraDebugPanel* p = self.Get()) p->Hide();
   });
   return panel;
 }

@@ -4,7 +4,12 @@ namespace Engine {
 class SceneObject;
 }
 
+namespace Vantori::Common {
+class DeviceCameraManager;
+}
+
 namespace Vantori::Common::UI {
+class CameraDebugPanel;
 class DebugPanel;
 }
 
@@ -16,6 +21,10 @@ namespace Vantori::Scene {
 class DebugPanelBuilder {
  public:
   static Common::UI::DebugPanel& Build(Engine::SceneObject& parent);
+  // The "CameraDebugPanel": a card at the top with the camera manager's desired and current values
+  // ("Desired Values", "Current Values"), which it fills every frame, and a "Close Button".
+  static Common::UI::CameraDebugPanel& BuildCameraPanel(Engine::SceneObject& canvas,
+                                                        Common::DeviceCameraManager& camera);
 };
 
 }  // namespace Vantori::Scene
