@@ -2,6 +2,7 @@
 
 #include "app/Common/Scripts/UI/ButtonScale.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/ParentWithDeviceOrientation.h"
+#include "app/Common/Scripts/UI/LocalizedLabel.h"
 #include "app/Common/Scripts/UI/UiAnimation.h"
 #include "app/Common/Scripts/UI/UiAnimator.h"
 #include "app/Common/Scripts/UI/UiKeyframe.h"
@@ -17,11 +18,23 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiElements.h"
+#include "platform/localization/Localization.h"
 
 namespace Vantori::Scene {
 
 using Engine::Theme;
 using Engine::UiElements;
+
+Engine::Text& Widgets::Localize(Engine::Text& label, std::function<std::string()> source) {
+  auto* localized = label.GetComponent<Common::UI::LocalizedLabel>();
+  if (!localized) localized = &label.Owner().AddComponent<Common::UI::LocalizedLabel>();
+  localized->SetSource(std::move(source));
+  return label;
+}
+
+Engine::Text& Widgets::Localize(Engine::Text& label, const std::string& term) {
+  return Localize(label, [term] { return Platform::Localization::GetTranslation(term); });
+}
 
 Engine::RectTransform& Widgets::Place(Engine::SceneObject& parent, std::string name, Engine::Vector2 anchor,
                                       Engine::Vector2 position, Engine::Vector2 size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -37,6 +38,10 @@ class Widgets {
   static Engine::Text& Label(Engine::SceneObject& parent, std::string name, const std::string& text,
                              float size, Engine::TextAnchor alignment, Engine::Color colour = {1, 1, 1, 1},
                              bool bold = false, float inset = 0.0f);
+  // Keeps `label` in the current language: its text made by `source` now and whenever it changes.
+  static Engine::Text& Localize(Engine::Text& label, std::function<std::string()> source);
+  // The same for a label that shows the translation of `term` alone.
+  static Engine::Text& Localize(Engine::Text& label, const std::string& term);
   // A Material icon by its ligature name over all of `parent`.
   static Engine::Text& Glyph(Engine::SceneObject& parent, const std::string& glyph, float size,
                              Engine::Color colour = {1, 1, 1, 1});

@@ -96,16 +96,16 @@ void BuildPicker(Engine::SceneObject& root) {
                       {-Theme::Margin, -Theme::Margin});
   Engine::RectTransform& title = UiElements::Element(header.Owner(), "Title");
   UiElements::Stretch(title, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-kContinueWidth - Theme::Gap, 0.0f});
-  UiElements::AddText(title.Owner(),
-                      Platform::Localization::GetTranslation(UiConstants::SetBackgroundHeadingTerm),
-                      Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text)
+  Widgets::Localize(
+      UiElements::AddText(title.Owner(), "", Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text),
+      UiConstants::SetBackgroundHeadingTerm)
       .SetBold(true);
   Engine::RectTransform& next = Widgets::Place(header.Owner(), "Continue Button", {1.0f, 0.5f}, {0.0f, 0.0f},
                                                {kContinueWidth, Theme::Touch});
   Widgets::Fill(next.Owner(), Theme::Accent, Theme::Touch / 2);
-  Widgets::Label(next.Owner(), "Label",
-                 Platform::Localization::GetTranslation(UiConstants::ButtonContinueTerm), Theme::Label,
-                 Engine::TextAnchor::MiddleCenter, Theme::Background, true, Theme::Gap);
+  Widgets::Localize(Widgets::Label(next.Owner(), "Label", "", Theme::Label, Engine::TextAnchor::MiddleCenter,
+                                   Theme::Background, true, Theme::Gap),
+                    UiConstants::ButtonContinueTerm);
   Widgets::ScaleWhilePressed(next.Owner());
 
   // The thumbnails in as many columns as the sheet is wide, scrolling when they do not fit.

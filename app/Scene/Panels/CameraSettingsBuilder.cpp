@@ -49,12 +49,17 @@ constexpr float kPadding = 40.0f;
 constexpr float kTileGap = 16.0f;
 constexpr float kSliderRow = Theme::Touch;
 
-std::string Translate(const char* term) {
-  return Platform::Localization::GetTranslation(term);
+// A label's words, made again in each language.
+using Words = std::function<std::string()>;
+
+Words Translate(const char* term) {
+  return [term = std::string(term)] { return Platform::Localization::GetTranslation(term); };
 }
 
-std::string Seconds(int seconds) {
-  return Engine::Format(Translate("SettingsSeconds"), seconds);
+Words Seconds(int seconds) {
+  return [seconds] {
+    return Engine::Format(Platform::Localization::GetTranslation("SettingsSeconds"), seconds);
+  };
 }
 
 // Stacks its shown children from the top, each as tall as it asks to be, all as wide as the stack.
@@ -94,7 +99,7 @@ Engine::SceneObject& TileGrid(Engine::SceneObject& page, float width) {
 }
 
 // A tile: the icon on the left (an image, so it can show a chosen option's picture), its name beside it.
-Engine::SceneObject& Tile(Engine::SceneObject& grid, const std::string& name, const std::string& label,
+Engine::SceneObject& Tile(Engine::SceneObject& grid, const std::string& name, const Words& label,
                           Engine::Texture* icon, Engine::Image*& iconImage) {
   Engine::RectTransform& tile = UiElements::Element(grid, name);
   Widgets::Fill(tile.Owner(), Theme::Control, Theme::Touch / 2);
@@ -104,7 +109,8 @@ Engine::SceneObject& Tile(Engine::SceneObject& grid, const std::string& name, co
   Engine::RectTransform& text = UiElements::Element(tile.Owner(), "Label");
   UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f + Theme::IconLarge + 20.0f, 0.0f},
                       {-24.0f, 0.0f});
-  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
+  Widgets::Localize(
+      UiElements::AddText(text.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text), label);
   Widgets::ScaleWhilePressed(tile.Owner());
   return tile.Owner();
 }
@@ -112,7 +118,7 @@ Engine::SceneObject& Tile(Engine::SceneObject& grid, const std::string& name, co
 // A toggle tile: the icon is the toggle, drawn dim while off and in the accent colour while on; the
 // whole tile flips it. The tile's face goes with the icon, so a toggle the panel hides leaves an
 // empty cell behind.
-Engine::Toggle& ToggleTile(Engine::SceneObject& grid, const std::string& name, const std::string& label,
+Engine::Toggle& ToggleTile(Engine::SceneObject& grid, const std::string& name, const Words& label,
                            Engine::Texture* onIcon, Engine::Texture* offIcon) {
   Engine::SceneObject& cell = UiElements::Element(grid, name + " Cell").Owner();
   Engine::RectTransform& face = UiElements::Element(cell, name + " Tile");
@@ -121,7 +127,8 @@ Engine::Toggle& ToggleTile(Engine::SceneObject& grid, const std::string& name, c
   Engine::RectTransform& text = UiElements::Element(face.Owner(), "Label");
   UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f + Theme::IconLarge + 20.0f, 0.0f},
                       {-24.0f, 0.0f});
-  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
+  Widgets::Localize(
+      UiElements::AddText(text.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text), label);
   Widgets::ScaleWhilePressed(face.Owner());
 
   Engine::RectTransform& iconRect =
@@ -140,13 +147,15 @@ Engine::Toggle& ToggleTile(Engine::SceneObject& grid, const std::string& name, c
   return toggle;
 }
 
-Engine::Slider& SliderRow(Engine::SceneObject& group, const char* name, const std::string& label, int row) {
+Engine::Slider& SliderRow(Engine::SceneObject& group, const char* name, const Words& label, int row) {
   Engine::RectTransform& band = UiElements::Element(group, std::string(name) + " Row");
   UiElements::Stretch(band, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -(row + 1) * kSliderRow},
                       {0.0f, -row * kSliderRow});
   Engine::RectTransform& text = UiElements::Element(band.Owner(), "Label");
   UiElements::Stretch(text, {0.0f, 0.0f}, {0.36f, 1.0f});
-  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::TextSecondary);
+  Widgets::Localize(UiElements::AddText(text.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleLeft,
+                                        Theme::TextSecondary),
+                    label);
   Engine::RectTransform& track = UiElements::Element(band.Owner(), "Track Area");
   UiElements::Stretch(track, {0.36f, 0.0f}, {1.0f, 1.0f});
   return Widgets::Slider(track.Owner(), name, 0.0f, 1.0f);
@@ -155,18 +164,19 @@ Engine::Slider& SliderRow(Engine::SceneObject& group, const char* name, const st
 struct Option {
   std::int32_t value;
   std::string name;
-  std::string label;
+  Words label;
   Engine::Texture* icon;
 };
 
 // A page of options in a grid: a title and one pill per option with its picture and its text, the one
 // in force marked.
 std::vector<std::pair<std::int32_t, Engine::Image*>> OptionsPage(
-    Engine::SceneObject& page, const std::string& title, const std::vector<Option>& options, float width,
+    Engine::SceneObject& page, const Words& title, const std::vector<Option>& options, float width,
     Common::UI::ChosenOptionMarker::Setting setting,
     const std::function<void(std::int32_t, Engine::Image*)>& choose) {
   Engine::SceneObject& heading = Band(page, "Title", Theme::Touch);
-  UiElements::AddText(heading, title, Theme::Title, Engine::TextAnchor::MiddleLeft, Theme::Text)
+  Widgets::Localize(
+      UiElements::AddText(heading, "", Theme::Title, Engine::TextAnchor::MiddleLeft, Theme::Text), title)
       .SetBold(true);
   Engine::SceneObject& grid = TileGrid(page, width);
   std::vector<std::pair<std::int32_t, Engine::Image*>> images;
@@ -297,12 +307,13 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
 
   // At the foot of every page: the privacy policy and terms, then the version.
   Engine::SceneObject& privacyBand = Band(card.Owner(), "Privacy Link", 56.0f);
-  Engine::Text& privacy =
-      UiElements::AddText(privacyBand,
-                          "<link=\"" + Common::UiConstants::LinkUrlPrefix +
-                              ::Common::Scripts::VantoriCommonAppUtils::GetLocalizedPrivacyAndTermsUrl() +
-                              "\">" + Translate("SettingsPrivacyLink") + "</link>",
-                          Theme::Caption, Engine::TextAnchor::MiddleCenter, Theme::Accent);
+  Engine::Text& privacy = Widgets::Localize(
+      UiElements::AddText(privacyBand, "", Theme::Caption, Engine::TextAnchor::MiddleCenter, Theme::Accent),
+      [] {
+        return "<link=\"" + Common::UiConstants::LinkUrlPrefix +
+               ::Common::Scripts::VantoriCommonAppUtils::GetLocalizedPrivacyAndTermsUrl() + "\">" +
+               Platform::Localization::GetTranslation("SettingsPrivacyLink") + "</link>";
+      });
   privacy.SetSupportRichText(true);
   // The label itself takes the tap, to find the link under it.
   privacy.SetRaycastTarget(true);
@@ -312,8 +323,8 @@ CameraSettingsPanel& CameraSettingsBuilder::Build(Engine::SceneObject& area,
                       Theme::TextSecondary);
   versionBand.AddComponent<Common::UI::VersionNumberLabel>();
   // Beside the version, for developers only: it exists in an app started with the debug switch.
-  Engine::Button& debug =
-      Widgets::IconButton(versionBand, "Debug Button", "bug_report", {1.0f, 0.5f}, {-Theme::Margin, 0.0f}, 56.0f);
+  Engine::Button& debug = Widgets::IconButton(versionBand, "Debug Button", "bug_report", {1.0f, 0.5f},
+                                              {-Theme::Margin, 0.0f}, 56.0f);
   debug.Owner().SetActive(Common::ApplicationManager::DebugPanelsAllowed());
   debug.OnClick().Add([&scene = versionBand.GetScene()] {
     if (auto* application = scene.Find<Common::ApplicationManager>(Engine::Inactive::Include))

@@ -42,9 +42,11 @@ Engine::Button& ModeLabel(Engine::SceneObject& root, const char* name, const std
   Engine::RectTransform& rect =
       Widgets::Place(root, name, {0.5f, 0.5f}, {x, 0.0f}, {kModeWidth, Theme::Touch});
   Widgets::Fill(rect.Owner(), Engine::Color::Clear, 0.0f);
-  const std::string text = Engine::TextCase::Upper(Platform::Localization::GetTranslation(term));
-  label = &Widgets::Label(rect.Owner(), "Label", text, Theme::Body, Engine::TextAnchor::MiddleCenter,
-                          Theme::Text, true);
+  label = &Widgets::Localize(Widgets::Label(rect.Owner(), "Label", "", Theme::Body,
+                                            Engine::TextAnchor::MiddleCenter, Theme::Text, true),
+                             [term = std::string(term)] {
+                               return Engine::TextCase::Upper(Platform::Localization::GetTranslation(term));
+                             });
   auto& button = rect.Owner().AddComponent<Engine::Button>();
   Widgets::ScaleWhilePressed(rect.Owner());
   return button;

@@ -34,12 +34,14 @@ Engine::RectTransform& Card(Engine::SceneObject& root, float height) {
   return card;
 }
 
-Engine::Button& PillButton(Engine::SceneObject& parent, const char* name, const std::string& label) {
+// An accent pill named with the translation of `term`.
+Engine::Button& PillButton(Engine::SceneObject& parent, const char* name, const std::string& term) {
   Engine::RectTransform& rect =
       Widgets::Place(parent, name, {0.5f, 0.0f}, {0.0f, Theme::Margin}, {kButtonWidth, Theme::Touch});
   Widgets::Fill(rect.Owner(), Theme::Accent, Theme::Touch / 2);
-  Widgets::Label(rect.Owner(), "Label", label, Theme::Label, Engine::TextAnchor::MiddleCenter,
-                 Theme::Background, true, 24.0f);
+  Widgets::Localize(Widgets::Label(rect.Owner(), "Label", "", Theme::Label, Engine::TextAnchor::MiddleCenter,
+                                   Theme::Background, true, 24.0f),
+                    term);
   Widgets::ScaleWhilePressed(rect.Owner());
   return rect.Owner().AddComponent<Engine::Button>();
 }
@@ -66,8 +68,7 @@ void MessageCardBuilder::BuildAlert(Engine::SceneObject& canvas) {
       TextBand(card.Owner(), "Message", Theme::Margin + 100.0f, 200.0f, Theme::Body, Theme::TextSecondary);
   auto& panel = root.Owner().AddComponent<Common::UI::MessageCardPanel>();
   panel.SetLabels(&title, &message);
-  PillButton(card.Owner(), "Close Button",
-             Platform::Localization::GetTranslation(UiConstants::ButtonContinueTerm))
+  PillButton(card.Owner(), "Close Button", UiConstants::ButtonContinueTerm)
       .OnClick()
       .Add([self = Engine::Ref<Common::UI::MessageCardPanel>(&panel)] {
         if (Common::UI::MessageCardPanel* p = self.Get()) p->OnButtonClick();
@@ -83,7 +84,7 @@ void MessageCardBuilder::BuildStillCameraAlert(Engine::SceneObject& canvas) {
   Widgets::Glyph(icon.Owner(), "front_hand", Theme::IconLarge * 1.4f, Theme::Warning);
   Engine::Text& text =
       TextBand(card.Owner(), "Text", Theme::Margin + 170.0f, 170.0f, Theme::Label, Theme::Text);
-  text.SetText(Platform::Localization::GetTranslation(UiConstants::AlertKeepCameraStill));
+  Widgets::Localize(text, UiConstants::AlertKeepCameraStill);
   text.SetBold(true);
   // The recording screen hides the alert when the scene starts, before the alert's own first frame; a
   // panel that starts hidden would hide itself again on the first frame after its first showing, so

@@ -43,8 +43,9 @@ Engine::Slider& TuningRow(Engine::SceneObject& card, const char* name, const cha
                       {-40.0f, -24.0f - row * kSliderRow});
   Engine::RectTransform& text = UiElements::Element(band.Owner(), "Label");
   UiElements::Stretch(text, {0.0f, 0.0f}, {0.34f, 1.0f});
-  UiElements::AddText(text.Owner(), Platform::Localization::GetTranslation(term), Theme::Body,
-                      Engine::TextAnchor::MiddleLeft, Theme::TextSecondary);
+  Widgets::Localize(UiElements::AddText(text.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleLeft,
+                                        Theme::TextSecondary),
+                    term);
   Engine::RectTransform& track = UiElements::Element(band.Owner(), "Track Area");
   UiElements::Stretch(track, {0.34f, 0.0f}, {1.0f, 1.0f});
   return Widgets::Slider(track.Owner(), name, min, max);
@@ -61,8 +62,9 @@ void BuildTuningBar(Engine::SceneObject& top) {
   Engine::RectTransform& lit = UiElements::Element(pro.Owner(), "Checkmark");
   UiElements::Stretch(lit);
   Engine::Image& litImage = Widgets::Fill(lit.Owner(), Theme::Accent, Theme::Touch / 2, false);
-  Widgets::Label(pro.Owner(), "Label", Platform::Localization::GetTranslation("ProMode"), Theme::Label,
-                 Engine::TextAnchor::MiddleCenter, Theme::Text, true);
+  Widgets::Localize(Widgets::Label(pro.Owner(), "Label", "", Theme::Label, Engine::TextAnchor::MiddleCenter,
+                                   Theme::Text, true),
+                    "ProMode");
   auto& toggle = pro.Owner().AddComponent<Engine::Toggle>();
   toggle.SetGraphic(&litImage);
   toggle.SetIsOnWithoutNotify(false);

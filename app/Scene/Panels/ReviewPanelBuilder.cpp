@@ -50,13 +50,10 @@ struct Playback {
   Engine::Slider* slider = nullptr;
 };
 
-std::string Translate(const char* term) {
-  return Platform::Localization::GetTranslation(term);
-}
-
-// A round action with its picture (an image, so the panel can swap it) and its name under it.
+// A round action with its picture (an image, so the panel can swap it) and its name (the translation of
+// `term`) under it.
 Engine::Button& Action(const Widgets::Areas& slot, const char* name, Engine::Texture* icon,
-                       const std::string& label, Engine::Color face, Engine::Image** picture = nullptr) {
+                       const std::string& term, Engine::Color face, Engine::Image** picture = nullptr) {
   Engine::RectTransform& rect =
       Widgets::Place(slot.portrait->Owner(), name, {0.5f, 0.5f}, {0.0f, 20.0f}, {kActionSize, kActionSize});
   Widgets::Fill(rect.Owner(), face, kActionSize / 2);
@@ -64,17 +61,20 @@ Engine::Button& Action(const Widgets::Areas& slot, const char* name, Engine::Tex
       Widgets::Place(rect.Owner(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {Theme::Icon, Theme::Icon});
   Engine::Image& image = Widgets::Picture(iconRect.Owner(), "Picture", icon);
   if (picture) *picture = &image;
-  Engine::Text& caption = Widgets::Caption(rect.Owner(), label, {0.5f, 0.0f}, {0.0f, -Theme::Grid - 44.0f},
-                                           {kActionSize + 2 * Theme::Margin, 44.0f});
+  Engine::Text& caption =
+      Widgets::Localize(Widgets::Caption(rect.Owner(), "", {0.5f, 0.0f}, {0.0f, -Theme::Grid - 44.0f},
+                                         {kActionSize + 2 * Theme::Margin, 44.0f}),
+                        term);
   caption.SetColor(Theme::Text);
   Widgets::ScaleWhilePressed(rect.Owner());
   Widgets::Follow(rect.Owner(), slot);
   return rect.Owner().AddComponent<Engine::Button>();
 }
 
-// A pill with an icon and its name: the still of the frame on screen, saved or shared.
+// A pill with an icon and its name (the translation of `term`): the still of the frame on screen, saved
+// or shared.
 Engine::Button& Pill(Engine::SceneObject& parent, const char* name, const std::string& glyph,
-                     const std::string& label, Engine::Vector2 anchor, Engine::Vector2 position) {
+                     const std::string& term, Engine::Vector2 anchor, Engine::Vector2 position) {
   Engine::RectTransform& rect = Widgets::Place(parent, name, anchor, position, {kStillWidth, Theme::Touch});
   Widgets::Fill(rect.Owner(), Theme::Control, Theme::Touch / 2);
   Engine::RectTransform& icon =
@@ -83,7 +83,8 @@ Engine::Button& Pill(Engine::SceneObject& parent, const char* name, const std::s
   Engine::RectTransform& text = UiElements::Element(rect.Owner(), "Label");
   UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {Theme::Gap + Theme::Icon + Theme::Grid, 0.0f},
                       {-Theme::Gap, 0.0f});
-  UiElements::AddText(text.Owner(), label, Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text);
+  Widgets::Localize(
+      UiElements::AddText(text.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text), term);
   Widgets::ScaleWhilePressed(rect.Owner());
   return rect.Owner().AddComponent<Engine::Button>();
 }
@@ -155,13 +156,12 @@ Playback PlaybackGroup(Engine::SceneObject& root, const char* name, bool turned,
   });
   const float stills = kPlaybackHeight * 0.26f;
   Widgets::OnClick(
-      Pill(strip.Owner(), "Save Photo Button", "add_photo_alternate", Translate("ReviewSaveStill"),
-           {0.5f, 0.0f}, {-kStillWidth / 2 - Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
+      Pill(strip.Owner(), "Save Photo Button", "add_photo_alternate", "ReviewSaveStill", {0.5f, 0.0f},
+           {-kStillWidth / 2 - Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
       self, &Common::PostRecordingPanel::OnSavePhotoButtonClick);
-  Widgets::OnClick(
-      Pill(strip.Owner(), "Share Photo Button", "ios_share", Translate("ReviewShareStill"), {0.5f, 0.0f},
-           {kStillWidth / 2 + Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
-      self, &Common::PostRecordingPanel::OnSharePhotoButtonClick);
+  Widgets::OnClick(Pill(strip.Owner(), "Share Photo Button", "ios_share", "ReviewShareStill", {0.5f, 0.0f},
+                        {kStillWidth / 2 + Theme::Grid, stills - Theme::Touch / 2 + Theme::Grid}),
+                   self, &Common::PostRecordingPanel::OnSharePhotoButtonClick);
   return playback;
 }
 
@@ -188,8 +188,9 @@ Engine::SceneObject& SavingAlert(Engine::SceneObject& root) {
   Engine::RectTransform& text = UiElements::Element(card.Owner(), "Text");
   UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 0.0f}, {Theme::Margin, Theme::Margin},
                       {-Theme::Margin, Theme::Margin + 120.0f});
-  UiElements::AddText(text.Owner(), Translate(Common::UiConstants::AlertSavingMedia.c_str()), Theme::Label,
-                      Engine::TextAnchor::MiddleCenter, Theme::Text)
+  Widgets::Localize(
+      UiElements::AddText(text.Owner(), "", Theme::Label, Engine::TextAnchor::MiddleCenter, Theme::Text),
+      Common::UiConstants::AlertSavingMedia)
       .SetBold(true);
   alert.Owner().SetActive(false);
   return alert.Owner();
@@ -238,15 +239,15 @@ Common::PostRecordingPanel& ReviewPanelBuilder::Build(Engine::SceneObject& canva
   const Widgets::Areas last = Widgets::Slots(bar.Owner(), "Share Slot", {0.8f, 0.5f}, {0.5f, 0.8f});
   Engine::Image* saveImage = nullptr;
   Engine::Image* shareImage = nullptr;
-  Widgets::OnClick(Action(first, "Trash Button", ButtonPictures::Icon("delete"), Translate("ReviewDelete"),
-                          Theme::Control),
-                   self, &Common::PostRecordingPanel::OnTrashcanButtonClick);
-  Widgets::OnClick(Action(middle, "Save Button", ButtonPictures::Icon("download"), Translate("ReviewSave"),
+  Widgets::OnClick(
+      Action(first, "Trash Button", ButtonPictures::Icon("delete"), "ReviewDelete", Theme::Control), self,
+      &Common::PostRecordingPanel::OnTrashcanButtonClick);
+  Widgets::OnClick(Action(middle, "Save Button", ButtonPictures::Icon("download"), "ReviewSave",
                           Theme::Accent, &saveImage),
                    self, &Common::PostRecordingPanel::OnSaveMediaButtonClick);
-  Widgets::OnClick(Action(last, "Share Button", ButtonPictures::Icon("share"), Translate("ReviewShare"),
-                          Theme::Control, &shareImage),
-                   self, &Common::PostRecordingPanel::OnShareMediaButtonClick);
+  Widgets::OnClick(
+      Action(last, "Share Button", ButtonPictures::Icon("share"), "ReviewShare", Theme::Control, &shareImage),
+      self, &Common::PostRecordingPanel::OnShareMediaButtonClick);
 
   const Playback upright = PlaybackGroup(root.Owner(), "Playback Portrait", false, self);
   const Playback turned = PlaybackGroup(root.Owner(), "Playback Landscape", true, self);

@@ -34,9 +34,9 @@ Engine::SceneObject& Hints(Engine::SceneObject& card, const char* name,
   UiElements::Stretch(group, {0.0f, 0.0f}, {1.0f, 1.0f}, {kPadding, kPadding}, {-kPadding, -kPadding});
   Engine::RectTransform& heading = UiElements::Element(group.Owner(), "Heading");
   UiElements::Stretch(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kHeading}, {0.0f, 0.0f});
-  UiElements::AddText(heading.Owner(),
-                      Platform::Localization::GetTranslation(UiConstants::SetSceneHeadingTerm), Theme::Label,
-                      Engine::TextAnchor::MiddleLeft, Theme::Text)
+  Widgets::Localize(
+      UiElements::AddText(heading.Owner(), "", Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text),
+      UiConstants::SetSceneHeadingTerm)
       .SetBold(true);
   for (std::size_t i = 0; i < terms.size(); ++i) {
     const float top = kHeading + 16.0f + static_cast<float>(i) * kHintHeight;
@@ -49,8 +49,9 @@ Engine::SceneObject& Hints(Engine::SceneObject& card, const char* name,
                    Engine::TextAnchor::MiddleCenter, Theme::Background, true);
     Engine::RectTransform& text = UiElements::Element(row.Owner(), "Text");
     UiElements::Stretch(text, {0.0f, 0.0f}, {1.0f, 1.0f}, {kNumber + 28.0f, 0.0f}, {0.0f, 0.0f});
-    UiElements::AddText(text.Owner(), Platform::Localization::GetTranslation(terms[i]), Theme::Body,
-                        Engine::TextAnchor::MiddleLeft, Theme::Text);
+    Widgets::Localize(
+        UiElements::AddText(text.Owner(), "", Theme::Body, Engine::TextAnchor::MiddleLeft, Theme::Text),
+        std::string(terms[i]));
   }
   return group.Owner();
 }
