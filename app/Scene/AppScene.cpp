@@ -1,13 +1,11 @@
 #include "app/Scene/AppScene.h"
 
 #include "app/Common/Scripts/Managers/ApplicationManager.h"
-#include "app/Common/Scripts/UI/AbstractPanel.h"
 #include "app/Common/Scripts/UI/MainPanel.h"
 #include "app/Common/Scripts/UI/PostRecordingPanel.h"
 #include "app/Common/Scripts/UI/UiAnimator.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/UiManager.h"
-#include "app/Common/Scripts/UI/Utils/FPSCounterPanel.h"
 #include "app/Scene/Panels/BackgroundPickerBuilder.h"
 #include "app/Scene/Panels/ControlBarBuilder.h"
 #include "app/Scene/Panels/DebugPanelBuilder.h"
@@ -20,7 +18,6 @@
 #include "app/Scene/Panels/SplashScreenBuilder.h"
 #include "app/Scene/Panels/TopBarBuilder.h"
 #include "app/Scene/Panels/TutorialPanelBuilder.h"
-#include "app/Scene/SceneElements.h"
 #include "app/_Solvey/Scripts/SolveyAppSetup.h"
 #include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/Scene.h"
@@ -34,20 +31,7 @@
 
 namespace Vantori::Scene {
 
-namespace {
-
 using Common::UiConstants;
-using Common::UI::AbstractPanel;
-
-void AddFpsCounterPanel(Engine::SceneObject& canvas) {
-  auto& panel = EmptyPanelBuilder::Build<::Common::Scripts::UI::Utils::FPSCounterPanel>(
-      canvas, UiConstants::DebugFpsCounterPanelName);
-  Engine::Text& label =
-      SceneElements::Label(panel.Owner(), "FPS Text", "", 40.0f, {0.0f, 900.0f}, {400.0f, 80.0f});
-  panel.SetFpsText(&label);
-}
-
-}  // namespace
 
 AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera,
                    Platform::CameraPacing pacing, Platform::AudioInput audio) {
@@ -95,7 +79,7 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
   if (Platform::MediaPlayer* player = liveView_->TakePlayer()) ReviewPanelBuilder::UsePlayer(review, *player);
   if (Common::DeviceCameraManager* camera = liveView_->Camera())
     DebugPanelBuilder::BuildCameraPanel(canvas, *camera);
-  AddFpsCounterPanel(canvas);
+  DebugPanelBuilder::BuildFpsPanel(canvas);
   canvas.SetActive(true);
   scene.Find<Common::ApplicationManager>(Engine::Inactive::Include)->SetEnabled(true);
 }

@@ -6,6 +6,9 @@
 #include "app/Common/Scripts/UI/Fields/ColorPicker.h"
 #include "app/Common/Scripts/UI/Fields/HsvColorPicker.h"
 #include "app/Common/Scripts/UI/UiConstants.h"
+#include "app/Common/Scripts/UI/Utils/FPSCounterPanel.h"
+#include "app/Scene/Panels/EmptyPanelBuilder.h"
+#include "app/Scene/Panels/ScreenLayout.h"
 #include "app/Scene/Widgets.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -181,6 +184,18 @@ Common::UI::CameraDebugPanel& DebugPanelBuilder::BuildCameraPanel(Engine::SceneO
     if (Common::UI::CameraDebugPanel* p = self.Get()) p->Hide();
   });
   return panel;
+}
+
+void DebugPanelBuilder::BuildFpsPanel(Engine::SceneObject& canvas) {
+  auto& panel = EmptyPanelBuilder::Build<::Common::Scripts::UI::Utils::FPSCounterPanel>(
+      canvas, Common::UiConstants::DebugFpsCounterPanelName);
+  // Above the control bar, clear of the debug cards at the top.
+  Engine::RectTransform& badge =
+      Widgets::Place(panel.Owner(), "FPS Badge", {0.0f, 0.0f},
+                     {Theme::Margin, ScreenLayout::BottomBarHeight + Theme::Gap}, {320.0f, 72.0f});
+  Widgets::Fill(badge.Owner(), Theme::SurfaceStrong, 36.0f, false);
+  panel.SetFpsText(&Widgets::Label(badge.Owner(), "FPS Text", "", Theme::Caption,
+                                   Engine::TextAnchor::MiddleCenter, Theme::Text, true));
 }
 
 }  // namespace Vantori::Scene
