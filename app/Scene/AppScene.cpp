@@ -19,6 +19,7 @@
 #include "app/Scene/Panels/TopBarBuilder.h"
 #include "app/Scene/Panels/TutorialPanelBuilder.h"
 #include "app/_Solvey/Scripts/SolveyAppSetup.h"
+#include "app/_Solvey/Scripts/SolveyMaskView.h"
 #include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -77,6 +78,8 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
   liveView_.emplace(scene, camera, pacing, SolveyEffect(parts), audio,
                     LiveViewParents{&livePicture.Owner(), &canvas});
   if (Platform::MediaPlayer* player = liveView_->TakePlayer()) ReviewPanelBuilder::UsePlayer(review, *player);
+  if (auto* mask = scene.Find<Solvey::SolveyMaskView>(Engine::Inactive::Include))
+    mask->SetOverlay(liveView_->MaskOverlay());
   if (Common::DeviceCameraManager* camera = liveView_->Camera())
     DebugPanelBuilder::BuildCameraPanel(canvas, *camera);
   DebugPanelBuilder::BuildFpsPanel(canvas);

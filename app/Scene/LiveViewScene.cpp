@@ -9,8 +9,8 @@
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/Managers/RecoveredTakeSaver.h"
-#include "app/Scene/Panels/DebugPanelBuilder.h"
 #include "app/Common/Scripts/UI/DeviceOrientation/DeviceOrientationManager.h"
+#include "app/Scene/Panels/DebugPanelBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -69,6 +69,11 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   image.SetRaycastTarget(false);
   output.AddComponent<Engine::AspectRatioFitter>().SetAspectMode(
       Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+  Engine::RectTransform& mask = Engine::UiElements::Element(output, "Mask Overlay");
+  Engine::UiElements::Stretch(mask);
+  auto& maskImage = mask.Owner().AddComponent<Engine::RawImage>();
+  maskImage.SetRaycastTarget(false);
+  maskImage.SetEnabled(false);
 
   // Effects put their tuning fields into it.
   DebugPanelBuilder::Build(*parents.debug);
@@ -87,6 +92,7 @@ LiveViewScene::LiveViewScene(Engine::Scene& scene, const Platform::CameraSelecti
   camera_ = &deviceCamera;
   view_ = &view;
   player_ = &player;
+  mask_ = &maskImage;
 }
 
 Common::DeviceCameraManager* LiveViewScene::Camera() const {
@@ -95,6 +101,10 @@ Common::DeviceCameraManager* LiveViewScene::Camera() const {
 
 Engine::RectTransform* LiveViewScene::CameraView() const {
   return view_.Get();
+}
+
+Engine::RawImage* LiveViewScene::MaskOverlay() const {
+  return mask_.Get();
 }
 
 Platform::MediaPlayer* LiveViewScene::TakePlayer() const {

@@ -8,6 +8,7 @@
 #include "platform/recorder/RecorderTypes.h"
 
 namespace Engine {
+class RawImage;
 class RectTransform;
 class Scene;
 class SceneObject;
@@ -49,6 +50,8 @@ class LiveViewScene {
   Engine::RectTransform* CameraView() const;
   // The player a finished take is opened in.
   Platform::MediaPlayer* TakePlayer() const;
+  // Over the camera's picture and the same size, empty until the mask view shows the effect's decision.
+  Engine::RawImage* MaskOverlay() const;
 
   // Starts the camera; a start that fails is logged with its reason and the app goes on without a
   // picture.
@@ -58,6 +61,7 @@ class LiveViewScene {
   Engine::Ref<Common::DeviceCameraManager> camera_;
   Engine::Ref<Engine::RectTransform> view_;
   Engine::Ref<Platform::MediaPlayer> player_;
+  Engine::Ref<Engine::RawImage> mask_;
 };
 
 }  // namespace Vantori::Scene

@@ -449,4 +449,29 @@ TEST_F(ScenarioFilesTest, TheDebugMenuWithTheDeveloperSwitch) {
   ExpectLooksLikeItsReference("camera_debug.png");
 }
 
+// The mask view: on in the recording screen, it tints what the effect takes (the cloth) on the screen;
+// it hides with the Pro toggle during the take, and the take holds no tint (a still of its last frame,
+// saved from the review, is read back); after the take it is on again until switched off.
+TEST_F(ScenarioFilesTest, TheMaskViewTintsTheScreenButNeverTheTake) {
+  ASSERT_EQ(Play("mask_view"), 0) << Errors();
+  // The screenshot follows a save that takes wall time, so where the person stands varies: it is
+  // checked for the tint, not against a kept picture.
+  const auto isTint = [](int r, int g, int b) { return r > 150 && b > 150 && g < 100; };
+  const auto shot = Testing::PngImage::Load(folder_.Path() / "mask_view.png");
+  ASSERT_TRUE(shot);
+  std::size_t tinted = 0;
+  for (std::size_t i = 0; i + 3 < shot->bgra.size(); i += 4)
+    tinted += isTint(shot->bgra[i + 2], shot->bgra[i + 1], shot->bgra[i]) ? 1 : 0;
+  EXPECT_GT(tinted, shot->bgra.size() / 4 / 50) << "the screen shows the tint";
+  std::optional<Engine::DecodedPicture> still;
+  for (const auto& file : fs::directory_iterator(folder_.Path() / "data" / "Pictures" / "Vantori"))
+    if (file.path().extension() == ".jpg") still = Engine::ImageLoader::Read(file.path());
+  ASSERT_TRUE(still);
+  const std::uint8_t* rgb = still->pixels.Data();
+  std::size_t recorded = 0;
+  for (std::size_t i = 0; i + 2 < still->pixels.Size(); i += 3)
+    recorded += isTint(rgb[i], rgb[i + 1], rgb[i + 2]);
+  EXPECT_EQ(recorded, 0u) << "the take holds no tint";
+}
+
 }  // namespace

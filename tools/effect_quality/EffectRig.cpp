@@ -6,8 +6,6 @@
 #include "app/Common/Scripts/Managers/DeviceCameraManager.h"
 #include "app/Common/Scripts/Managers/RecordingManager.h"
 #include "app/Common/Scripts/UI/BackgroundImageData.h"
-#include "app/_Solvey/Scripts/Shaders/SolveyBGShader.h"
-#include "app/_Solvey/Scripts/Shaders/SolveyEffectShader.h"
 #include "app/_Solvey/Scripts/SolveyModule.h"
 #include "engine/core/SystemClock.h"
 #include "engine/core/Time.h"
@@ -18,8 +16,6 @@ namespace EffectQuality {
 
 namespace {
 
-using Vantori::Solvey::PostProcessing::SolveyBGShader;
-using Vantori::Solvey::PostProcessing::SolveyEffectShader;
 using Vantori::Solvey::PostProcessing::SolveyModule;
 
 // The camera's start takes a quarter of a second; anything much longer means it will not come.
@@ -140,25 +136,7 @@ void EffectRig::Decision(std::vector<std::uint8_t>& mask) const {
   const int height = frame->Height();
   std::vector<float> weights(static_cast<std::size_t>(width) * height);
   // The kernels' own weights from what the effect drew with: the numbers that decided the pixels.
-  if (kind_ == EffectKind::ReplaceRoom) {
-    const SolveyBGShader::Inputs inputs{
-        frame->Pixels(), module->ReferenceImage()->Pixels(), module->BlurredFrame()->Pixels(),
-        module->BlurredReferenceImage()->Pixels(), module->BackgroundTexture()->Pixels()};
-    SolveyBGShader::DrawForegroundWeights(inputs, {.scalar = module->Scalar()}, width, height,
-                                          weights.data());
-  } else {
-    const Engine::Color key = module->ColourField();
-    const SolveyEffectShader::Settings settings{.scalar = module->Scalar(),
-                                                .thresholdSensitivity = module->ThresholdSensitivity(),
-                                                .smoothing = module->Smoothing(),
-                                                .keyRed = key.r,
-                                                .keyGreen = key.g,
-                                                .keyBlue = key.b};
-    const SolveyEffectShader::Inputs inputs{frame->Pixels(), module->ReferenceImage()->Pixels(),
-                                            module->BlurredFrame()->Pixels()};
-    SolveyEffectShader::DrawKeyWeights(inputs, module->SelectEffect(), settings, width, height,
-                                       weights.data());
-  }
+  if (!module->DrawDecision(*frame, weights.data())) return;
   mask.resize(weights.size());
   for (std::size_t i = 0; i < weights.size(); ++i) {
     mask[i] = static_cast<std::uint8_t>(std::clamp(weights[i], 0.0f, 1.0f) * 255.0f + 0.5f);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Common/Scripts/ConstraintActiveState.h"
 #include "app/Common/Scripts/UI/AndroidBackButtonBehaviour.h"
 #include "app/Common/Scripts/UI/KeyboardShortcut.h"
 #include "app/Common/Scripts/UI/RecordingPanel.h"
@@ -9,6 +10,7 @@
 #include "app/Scene/ButtonPictures.h"
 #include "app/Scene/Panels/ScreenLayout.h"
 #include "app/Scene/Widgets.h"
+#include "app/_Solvey/Scripts/SolveyMaskView.h"
 #include "app/_Solvey/Scripts/SolveyRecordingPanelTopBar.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -29,9 +31,11 @@ namespace {
 
 using Engine::Theme;
 using Engine::UiElements;
+using Solvey::SolveyMaskView;
 using Solvey::UI::SolveyRecordingPanelTopBar;
 
 constexpr float kProWidth = 200.0f;
+constexpr float kMaskWidth = 240.0f;
 constexpr float kSliderRow = Theme::Touch;
 constexpr float kTimeWidth = 300.0f;
 constexpr float kTimeHeight = 100.0f;
@@ -51,24 +55,38 @@ Engine::Slider& TuningRow(Engine::SceneObject& card, const char* name, const cha
   return Widgets::Slider(track.Owner(), name, min, max);
 }
 
-// The "Pro" toggle and, while it is on, the tuning sliders, in the top right of the screen.
+// A pill toggle of the tuning bar, `x` from the right edge, lit in the accent colour while on; off.
+Engine::Toggle& BarToggle(Engine::SceneObject& bar, const char* name, const char* term, float x,
+                          float width) {
+  Engine::RectTransform& rect =
+      Widgets::Place(bar, name, {1.0f, 1.0f}, {-x, -Theme::Margin + 12.0f}, {width, Theme::Touch});
+  Widgets::Fill(rect.Owner(), Theme::Surface, Theme::Touch / 2);
+  Engine::RectTransform& lit = UiElements::Element(rect.Owner(), "Checkmark");
+  UiElements::Stretch(lit);
+  Engine::Image& litImage = Widgets::Fill(lit.Owner(), Theme::Accent, Theme::Touch / 2, false);
+  Widgets::Localize(Widgets::Label(rect.Owner(), "Label", "", Theme::Label, Engine::TextAnchor::MiddleCenter,
+                                   Theme::Text, true),
+                    term);
+  auto& toggle = rect.Owner().AddComponent<Engine::Toggle>();
+  toggle.SetGraphic(&litImage);
+  toggle.SetIsOnWithoutNotify(false);
+  Widgets::ScaleWhilePressed(rect.Owner());
+  return toggle;
+}
+
+// The "Pro" toggle and, while it is on, the tuning sliders, in the top right of the screen, and beside
+// it the mask view's toggle, which comes and goes with it.
 void BuildTuningBar(Engine::SceneObject& top) {
   Engine::RectTransform& bar = UiElements::Element(top, "Tuning Bar");
   UiElements::Stretch(bar);
-  Engine::RectTransform& pro =
-      Widgets::Place(bar.Owner(), "Pro Mode Toggle", {1.0f, 1.0f}, {-Theme::Margin, -Theme::Margin + 12.0f},
-                     {kProWidth, Theme::Touch});
-  Widgets::Fill(pro.Owner(), Theme::Surface, Theme::Touch / 2);
-  Engine::RectTransform& lit = UiElements::Element(pro.Owner(), "Checkmark");
-  UiElements::Stretch(lit);
-  Engine::Image& litImage = Widgets::Fill(lit.Owner(), Theme::Accent, Theme::Touch / 2, false);
-  Widgets::Localize(Widgets::Label(pro.Owner(), "Label", "", Theme::Label, Engine::TextAnchor::MiddleCenter,
-                                   Theme::Text, true),
-                    "ProMode");
-  auto& toggle = pro.Owner().AddComponent<Engine::Toggle>();
-  toggle.SetGraphic(&litImage);
-  toggle.SetIsOnWithoutNotify(false);
-  Widgets::ScaleWhilePressed(pro.Owner());
+  Engine::Toggle& toggle = BarToggle(bar.Owner(), "Pro Mode Toggle", "ProMode", Theme::Margin, kProWidth);
+  Engine::Toggle& mask =
+      BarToggle(bar.Owner(), "Mask Toggle", "MaskView", Theme::Margin + kProWidth + Theme::Gap, kMaskWidth);
+  toggle.Owner().AddComponent<::Common::Scripts::ConstraintActiveState>().SetTargets({&mask.Owner()});
+  auto& maskView = mask.Owner().AddComponent<SolveyMaskView>();
+  mask.OnValueChanged().Add([view = Engine::Ref<SolveyMaskView>(&maskView)](bool on) {
+    if (SolveyMaskView* v = view.Get()) v->SetShown(on);
+  });
 
   // Under the toggle upright; turned, the screen is too low for it there beside the countdown, so it
   // goes to the bottom of the picture.

@@ -235,6 +235,28 @@ void SolveyModule::OnDeviceOrientationChange(DeviceOrientation orientation) {
   BlitBackgroundIntoItsRenderTexture();
 }
 
+bool SolveyModule::DrawDecision(const Engine::Texture& frame, float* weights) const {
+  if (!final_ || !_bg || !fgblur || !bgblur || !backgroundRT) return false;
+  const int width = frame.Width();
+  const int height = frame.Height();
+  if (doSolveyBG) {
+    const SolveyBGShader::Inputs inputs{frame.Pixels(), _bg->Pixels(), fgblur->Pixels(), bgblur->Pixels(),
+                                        backgroundRT->Pixels()};
+    SolveyBGShader::DrawForegroundWeights(inputs, {.scalar = scalar}, width, height, weights);
+    return true;
+  }
+  const SolveyEffectShader::Settings settings{.scalar = scalar,
+                                              .thresholdSensitivity = thresholdSensitivity,
+                                              .smoothing = smoothing,
+                                              .keyRed = colourField.r,
+                                              .keyGreen = colourField.g,
+                                              .keyBlue = colourField.b};
+  const SolveyEffectShader::Inputs inputs{frame.Pixels(), _bg->Pixels(), fgblur->Pixels()};
+  SolveyEffectShader::DrawKeyWeights(inputs, std::clamp(selectEffect, 0, 1), settings, width, height,
+                                     weights);
+  return true;
+}
+
 void SolveyModule::BlitBackgroundIntoItsRenderTexture() {
   _backgroundVersion = background ? background->Version() : 0;
   AspectFill_Rotate_BlitHelper::BlitWithDeviceRotation(background.Get(), backgroundRT.get());

@@ -70,6 +70,11 @@ class SolveyModule : public Common::Postprocessing::PostProcessingModule {
   Engine::RenderTexture* BlurredReferenceImage() const { return bgblur.get(); }
   Engine::RenderTexture* BackgroundTexture() const { return backgroundRT.get(); }
   Engine::RenderTexture* BlurIntermediate() const { return tempRT.get(); }
+  // What the effect decides for each pixel of `frame` with the pass, settings and pictures it draws
+  // with now (`weights` holds width × height floats, rows top first): with a background picture, how
+  // much of the pixel is the person; otherwise how much of it the reference image replaces. False,
+  // writing nothing, before the first frame.
+  bool DrawDecision(const Engine::Texture& frame, float* weights) const;
 
   void InvalidateCurrentReferenceImage() override;
   void PrepareEffectWithReferenceImage() override;
