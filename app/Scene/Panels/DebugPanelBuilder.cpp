@@ -39,6 +39,17 @@ constexpr float kStripHeight = 72.0f;
 // Small enough for the camera's values to fit two columns of an upright phone.
 constexpr float kValuesSize = 26.0f;
 
+// A debug card's top row: its title and its "Close Button".
+Engine::Button& Header(Engine::SceneObject& card, const char* name) {
+  Engine::RectTransform& title = UiElements::Element(card, "Title");
+  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -Theme::Touch},
+                      {-Theme::Margin - Theme::Touch, 0.0f});
+  UiElements::AddText(title.Owner(), name, Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text)
+      .SetBold(true);
+  return Widgets::IconButton(card, "Close Button", "close", {1.0f, 1.0f}, {-Theme::Gap, -Theme::Gap},
+                             Theme::Touch - 2 * Theme::Gap);
+}
+
 // A round marker: a white dot in a dark ring, seen on any colour.
 Engine::RectTransform& Marker(Engine::SceneObject& area, Engine::Vector2 size) {
   Engine::RectTransform& marker = Widgets::Place(area, "Marker", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
@@ -115,13 +126,7 @@ Common::UI::DebugPanel& DebugPanelBuilder::Build(Engine::SceneObject& parent) {
                       {-Theme::Margin / 2, -Theme::Margin / 2});
   Widgets::Fill(sheet.Owner(), Theme::Sheet, Theme::CardRadius);
 
-  Engine::RectTransform& title = UiElements::Element(sheet.Owner(), "Title");
-  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -Theme::Touch},
-                      {-Theme::Margin - Theme::Touch, 0.0f});
-  UiElements::AddText(title.Owner(), "Debug", Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text)
-      .SetBold(true);
-  Engine::Button& close = Widgets::IconButton(sheet.Owner(), "Close Button", "close", {1.0f, 1.0f},
-                                              {-Theme::Gap, -Theme::Gap}, Theme::Touch - 2 * Theme::Gap);
+  Engine::Button& close = Header(sheet.Owner(), "Debug");
 
   // The fields in one column, scrolling when they do not fit.
   Engine::RectTransform& view = UiElements::Element(sheet.Owner(), "Fields View");
@@ -163,13 +168,7 @@ Common::UI::CameraDebugPanel& DebugPanelBuilder::BuildCameraPanel(Engine::SceneO
   UiElements::Stretch(card, {0.0f, 0.5f}, {1.0f, 1.0f}, {Theme::Margin / 2, 0.0f},
                       {-Theme::Margin / 2, -Theme::Margin / 2});
   Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
-  Engine::RectTransform& title = UiElements::Element(card.Owner(), "Title");
-  UiElements::Stretch(title, {0.0f, 1.0f}, {1.0f, 1.0f}, {Theme::Margin, -Theme::Touch},
-                      {-Theme::Margin - Theme::Touch, 0.0f});
-  UiElements::AddText(title.Owner(), "Camera", Theme::Label, Engine::TextAnchor::MiddleLeft, Theme::Text)
-      .SetBold(true);
-  Engine::Button& close = Widgets::IconButton(card.Owner(), "Close Button", "close", {1.0f, 1.0f},
-                                              {-Theme::Gap, -Theme::Gap}, Theme::Touch - 2 * Theme::Gap);
+  Engine::Button& close = Header(card.Owner(), "Camera");
   const auto column = [&](const char* name, float from, float to) -> Engine::Text& {
     Engine::RectTransform& area = UiElements::Element(card.Owner(), name);
     UiElements::Stretch(area, {from, 0.0f}, {to, 1.0f}, {Theme::Margin, Theme::Gap},
