@@ -438,7 +438,7 @@ TEST_F(ScenarioFilesTest, TheSettingsSheetsPrivacyLinkOpensItsAddressOnce) {
 
 // Started with the developer switch, the settings sheet's foot opens the debug menu: a field's slider
 // moves its value within its range; the colour field opens the picker, whose hue strip and square
-// pick the colour the field then shows; the frame rate badge comes and goes with its field; the language
+// pick the colour the field then shows; the frame rate badge comes with its field; the language
 // field turns the app's labels German at once; the close button hides the menu; "Show Camera Values"
 // swaps it for the camera's values. (Without the switch the sheet has no debug button: the settings scenario
 // checks that.)
