@@ -74,6 +74,8 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
   MessageCardBuilder::BuildAlert(canvas);
   MessageCardBuilder::BuildStillCameraAlert(canvas);
 
+  // Over the screens, under the debug menus the live view adds.
+  DebugPanelBuilder::BuildFpsPanel(canvas);
   const SolveyParts parts{&controls.Owner(), &picker.Owner()};
   liveView_.emplace(scene, camera, pacing, SolveyEffect(parts), audio,
                     LiveViewParents{&livePicture.Owner(), &canvas});
@@ -82,7 +84,6 @@ AppScene::AppScene(Engine::Scene& scene, const Platform::CameraSelection& camera
     mask->SetOverlay(liveView_->MaskOverlay());
   if (Common::DeviceCameraManager* camera = liveView_->Camera())
     DebugPanelBuilder::BuildCameraPanel(canvas, *camera);
-  DebugPanelBuilder::BuildFpsPanel(canvas);
   canvas.SetActive(true);
   scene.Find<Common::ApplicationManager>(Engine::Inactive::Include)->SetEnabled(true);
 }

@@ -8,7 +8,6 @@
 #include "app/Common/Scripts/UI/UiConstants.h"
 #include "app/Common/Scripts/UI/Utils/FPSCounterPanel.h"
 #include "app/Scene/Panels/EmptyPanelBuilder.h"
-#include "app/Scene/Panels/ScreenLayout.h"
 #include "app/Scene/Widgets.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -188,10 +187,9 @@ Common::UI::CameraDebugPanel& DebugPanelBuilder::BuildCameraPanel(Engine::SceneO
 void DebugPanelBuilder::BuildFpsPanel(Engine::SceneObject& canvas) {
   auto& panel = EmptyPanelBuilder::Build<::Common::Scripts::UI::Utils::FPSCounterPanel>(
       canvas, Common::UiConstants::DebugFpsCounterPanelName);
-  // Above the control bar, clear of the debug cards at the top.
-  Engine::RectTransform& badge =
-      Widgets::Place(panel.Owner(), "FPS Badge", {0.0f, 0.0f},
-                     {Theme::Margin, ScreenLayout::BottomBarHeight + Theme::Gap}, {320.0f, 72.0f});
+  // At the top in the middle, between the top bars' buttons, clear of every screen's controls.
+  Engine::RectTransform& badge = Widgets::Place(panel.Owner(), "FPS Badge", {0.5f, 1.0f},
+                                                {0.0f, -Theme::Margin + 12.0f}, {240.0f, 72.0f});
   Widgets::Fill(badge.Owner(), Theme::SurfaceStrong, 36.0f, false);
   panel.SetFpsText(&Widgets::Label(badge.Owner(), "FPS Text", "", Theme::Caption,
                                    Engine::TextAnchor::MiddleCenter, Theme::Text, true));

@@ -25,7 +25,7 @@ class DebugPanelBuilder {
   // ("Desired Values", "Current Values"), which it fills every frame, and a "Close Button".
   static Common::UI::CameraDebugPanel& BuildCameraPanel(Engine::SceneObject& canvas,
                                                         Common::DeviceCameraManager& camera);
-  // The "FPSCounterPanel": the frame rate on a small badge above the control bar, letting presses pass.
+  // The "FPSCounterPanel": the frame rate on a small badge at the top in the middle, letting presses pass.
   static void BuildFpsPanel(Engine::SceneObject& canvas);
 };
 
