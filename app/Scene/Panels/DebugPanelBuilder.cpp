@@ -100,8 +100,13 @@ Common::UI::ColorPicker& ColorPickerOverlay(Engine::SceneObject& root) {
   top += kStripHeight + Theme::Gap;
   Engine::RectTransform& values =
       Widgets::Place(card.Owner(), "Values", {0.5f, 1.0f}, {0.0f, -top}, {kSquareSide, 64.0f});
-  picker.SetValuesLabel(&UiElements::AddText(values.Owner(), "", Theme::Caption,
-                                             Engine::TextAnchor::MiddleCenter, Theme::Text));
+  Engine::RectTransform& swatch =
+      Widgets::Place(values.Owner(), "Swatch", {0.0f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f});
+  picker.SetSwatch(&Widgets::Fill(swatch.Owner(), Engine::Color::White, 12.0f, false));
+  Engine::RectTransform& numbers = UiElements::Element(values.Owner(), "Numbers");
+  UiElements::Stretch(numbers, {0.0f, 0.0f}, {1.0f, 1.0f}, {72.0f, 0.0f}, {0.0f, 0.0f});
+  picker.SetValuesLabel(
+      &UiElements::AddText(numbers.Owner(), "", Theme::Caption, Engine::TextAnchor::MiddleLeft, Theme::Text));
   Engine::RectTransform& done = Widgets::Place(card.Owner(), "Done Button", {0.5f, 0.0f},
                                                {0.0f, Theme::Margin}, {kSquareSide, Theme::Touch});
   UiElements::PillButton(done.Owner(), "OK", true)
@@ -166,7 +171,8 @@ Common::UI::CameraDebugPanel& DebugPanelBuilder::BuildCameraPanel(Engine::SceneO
   // The upper half of the screen: a dozen values a column, some of them two lines long.
   UiElements::Stretch(card, {0.0f, 0.5f}, {1.0f, 1.0f}, {Theme::Margin / 2, 0.0f},
                       {-Theme::Margin / 2, -Theme::Margin / 2});
-  Widgets::Fill(card.Owner(), Theme::Sheet, Theme::CardRadius);
+  // Opaque: the values are small, and what lies under would show through them.
+  Widgets::Fill(card.Owner(), {Theme::Sheet.r, Theme::Sheet.g, Theme::Sheet.b, 1.0f}, Theme::CardRadius);
   Engine::Button& close = Header(card.Owner(), "Camera");
   const auto column = [&](const char* name, float from, float to) -> Engine::Text& {
     Engine::RectTransform& area = UiElements::Element(card.Owner(), name);

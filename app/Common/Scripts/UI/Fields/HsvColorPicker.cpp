@@ -112,6 +112,7 @@ void HsvColorPicker::Redraw(bool hueChanged) {
   PlaceMarker(Area::SaturationValue, _s, _v);
   PlaceMarker(Area::Hue, _h, 0.5f);
   PlaceMarker(Area::Alpha, _a, 0.5f);
+  if (Engine::Image* swatch = _swatch.Get()) swatch->SetColor({colour.r, colour.g, colour.b, _a});
   if (Engine::Text* values = _values.Get())
     values->SetText(
         Engine::Format("R:{0:0.00} G:{1:0.00} B:{2:0.00} A:{3:0.00}", colour.r, colour.g, colour.b, _a));

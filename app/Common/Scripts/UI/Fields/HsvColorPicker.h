@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,8 @@ class HsvColorPicker : public Engine::Component {
   // Set in the scene: the three areas' pictures, their markers, and the values label.
   void SetArea(Area area, Engine::RawImage* picture, Engine::RectTransform* marker);
   void SetValuesLabel(Engine::Text* label) { _values = label; }
+  // Set in the scene: a patch showing the colour picked, its alpha included.
+  void SetSwatch(Engine::Image* swatch) { _swatch = swatch; }
 
   // Picks from `area` at a screen point (pixels, y up); points outside are taken to its edge.
   void PickAt(Area area, Engine::Vector2 screenPoint);
@@ -52,6 +55,7 @@ class HsvColorPicker : public Engine::Component {
 
   AreaParts _areas[3];
   Engine::Ref<Engine::Text> _values;
+  Engine::Ref<Engine::Image> _swatch;
   Engine::Ref<ColorPicker> _picker;
   std::unique_ptr<Engine::Texture2D> _square;
   std::unique_ptr<Engine::Texture2D> _hueStrip;
