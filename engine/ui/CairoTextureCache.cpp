@@ -102,14 +102,17 @@ Flags ConvertRows(const std::uint8_t* src, int width, int height, std::uint8_t* 
 }
 
 // The texture's RGBA bytes box filtered down to `width` × `height`; empty when its pixels are too few.
-// Three-byte pictures (photos) are reduced before they are widened, without a whole-size RGBA copy.
-std::vector<std::uint8_t> Reduced(const Texture& texture, int width, int height) {
+// Three-byte pictures (photos) are reduced before they are widened, without a whole-size RGBA copy. The
+// bytes stay valid until the next call: a video drawn small is reduced every frame, into the same memory.
+std::span<const std::uint8_t> Reduced(const Texture& texture, int width, int height) {
+  static std::vector<std::uint8_t> rgba;
+  static std::vector<std::uint8_t> rgb;
   const PixelView pixels = texture.Pixels();
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint8_t> rgba(count * 4);
+  rgba.resize(count * 4);
   if (!pixels.Empty() && pixels.format == TextureFormat::RGB24 && pixels.width == texture.Width() &&
       pixels.height == texture.Height()) {
-    std::vector<std::uint8_t> rgb(count * 3);
+    rgb.resize(count * 3);
     libyuv::RGBScale(pixels.data, static_cast<int>(pixels.stride), pixels.width, pixels.height, rgb.data(),
                      width * 3, width, height, libyuv::kFilterBox);
     for (std::size_t i = 0; i < count; ++i) {
@@ -181,13 +184,11 @@ void CairoTextureCache::Convert(const Texture& texture, std::uint32_t tint, int 
   entry.version = texture.Version();
   const int fullWidth = texture.Width();
   const int fullHeight = texture.Height();
-  std::vector<std::uint8_t> reduced;
   std::span<const std::uint8_t> rgba;
   if (level == 0) {
     rgba = texture.Rgba();
   } else if (fullWidth > 0 && fullHeight > 0) {
-    reduced = Reduced(texture, std::max(1, fullWidth >> level), std::max(1, fullHeight >> level));
-    rgba = reduced;
+    rgba = Reduced(texture, std::max(1, fullWidth >> level), std::max(1, fullHeight >> level));
   }
   const int width = level == 0 ? fullWidth : std::max(1, fullWidth >> level);
   const int height = level == 0 ? fullHeight : std::max(1, fullHeight >> level);
